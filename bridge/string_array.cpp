@@ -1,0 +1,46 @@
+#include "string_array.h"
+
+#include "diagnostics.h"
+
+namespace {
+
+jsize countEntries(const char* const* list) {
+    jsize count = 0;
+    while (list[count] != nullptr) ++count;
+    return count;
+}
+
+}  // namespace
+
+jobjectArray sMkJavaStringArray(Vm& vm, const char* const* list) {
+    if (list == nullptr) return nullptr;
+
+    jclass stringClass = vm.findClass("java/lang/String");
+    if (stringClass == nullptr) {
+        writeDiagnosticLine("sMkJavaStringArray FindClass(String) returns NULL\n");
+        return nullptr;
+    }
+    const jsize count = countEntries(list);
+    jstring empty = vm.newString("");
+    if (empty == nullptr) {
+        writeDiagnosticLine("sMkJavaStringArray NewStingUTF(\"\") returns NULL\n");
+        return nullptr;
+    }
+    jobjectArray array = vm.newObjectArray(count, stringClass, empty);
+    if (array == nullptr) {
+        writeDiagnosticLine("sMkJavaStringArray NewObjectArray returns NULL\n");
+        return nullptr;
+    }
+    vm.dropLocal(empty);
+    vm.dropLocal(stringClass);
+
+    // Each new String is dropped once stored, so a list of any length holds a few references.
+    // A String the VM will not make ends the filling; the rest keep the empty string.
+    for (jsize index = 0; index < count; ++index) {
+        jstring element = vm.newString(list[index]);
+        if (element == nullptr) break;
+        vm.storeElement(array, index, element);
+        vm.dropLocal(element);
+    }
+    return array;
+}

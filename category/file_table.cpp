@@ -1,0 +1,38 @@
+#include "file_table.h"
+
+#include <cstdlib>
+#include <cstring>
+
+FileTable::FileTable(Vm& vm, jobjectArray names) : entries_(fixed_) {
+    const jsize count = vm.arrayLength(names);
+    jsize capacity = FILE_LIST_SLOTS;
+    if (count >= FILE_LIST_SLOTS) {
+        void* grown = std::malloc((static_cast<size_t>(count) + 1) * sizeof(char*));
+        if (grown != nullptr) {
+            entries_ = static_cast<char**>(grown);
+            capacity = count + 1;
+        }
+    }
+
+    jsize copied = 0;
+    for (jsize index = 0; index < count && copied < capacity - 1; ++index) {
+        jstring name = static_cast<jstring>(vm.arrayElement(names, index));
+        if (name == nullptr) break;
+        const char* bytes = vm.borrowBytes(name);
+        if (bytes == nullptr) break;
+        char* copy = strdup(bytes);
+        vm.giveBackBytes(name, bytes);
+        // Dropped at once so that a long list holds a bounded number of local references.
+        vm.dropLocal(name);
+        if (copy == nullptr) break;
+        entries_[copied++] = copy;
+    }
+    entries_[copied] = nullptr;
+}
+
+void FileTable::freeCopies() {
+    if (entries_ == nullptr) return;
+    for (char** entry = entries_; *entry != nullptr; ++entry) std::free(*entry);
+    if (entries_ != fixed_) std::free(entries_);
+    entries_ = nullptr;
+}
