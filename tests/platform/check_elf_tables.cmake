@@ -1,0 +1,72 @@
+# What the Linux library shows the loader: it defines exactly the natives declared in Java, it
+# needs the three service libraries by soname, and every service operation it calls is left to
+# them by its plain name:
+#   cmake -DNM=<nm> -DREADELF=<readelf> -DLIBRARY=<libriza_ra.so> -DHEADERS=<jni headers dir>
+#         -DIMPORTS=<cmake/imports dir> -P check_elf_tables.cmake
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/jni_natives.cmake)
+riza_read_jni_natives("${HEADERS}" natives decorated)
+set(failures)
+
+function(run_tool output_var)
+  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE output RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${ARGN} failed: ${status}")
+  endif()
+  string(REPLACE ";" "," output "${output}")
+  string(REPLACE "\n" ";" output "${output}")
+  set(${output_var} "${output}" PARENT_SCOPE)
+endfunction()
+
+run_tool(defined_lines ${NM} -D --defined-only "${LIBRARY}")
+set(defined)
+foreach(line IN LISTS defined_lines)
+  if(line MATCHES "^[0-9a-fA-F]+ [A-Za-z] (.+)$")
+    list(APPEND defined "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+riza_compare_names("defined dynamic symbols" natives defined failures)
+
+# Names with a leading double underscore belong to the compiler's runtime (the sanitizers' among
+# them); a service operation never starts with one. Versioned names come from the C and C++
+# runtimes.
+run_tool(undefined_lines ${NM} -D --undefined-only "${LIBRARY}")
+set(imported)
+foreach(line IN LISTS undefined_lines)
+  if(line MATCHES "^ *U ([A-Za-z_][A-Za-z0-9_]*)$")
+    set(symbol "${CMAKE_MATCH_1}")
+    if(NOT symbol MATCHES "^__")
+      list(APPEND imported "${symbol}")
+    endif()
+  endif()
+endforeach()
+file(GLOB defs "${IMPORTS}/*.def")
+set(operations)
+foreach(def IN LISTS defs)
+  file(STRINGS "${def}" def_lines)
+  foreach(def_line IN LISTS def_lines)
+    string(STRIP "${def_line}" symbol)
+    if(symbol MATCHES "^[A-Za-z_][A-Za-z0-9_]*$" AND NOT symbol STREQUAL "EXPORTS")
+      list(APPEND operations "${symbol}")
+    endif()
+  endforeach()
+endforeach()
+riza_compare_names("unversioned imports" operations imported failures)
+
+run_tool(dynamic_lines ${READELF} -d "${LIBRARY}")
+set(needed)
+set(has_rpath FALSE)
+foreach(line IN LISTS dynamic_lines)
+  if(line MATCHES "\\(NEEDED\\)[^[]*\\[(.+)\\]$")
+    list(APPEND needed "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "\\((RPATH|RUNPATH)\\)")
+    list(APPEND failures "the library carries an ${CMAKE_MATCH_1}; the services must be found by the loader's own search")
+  endif()
+endforeach()
+foreach(service libkxCat.so libhbpiServices.so libhbpi.so)
+  if(NOT service IN_LIST needed)
+    list(APPEND failures "DT_NEEDED lacks ${service}")
+  endif()
+endforeach()
+
+riza_report_failures("${LIBRARY}" failures)

@@ -1,0 +1,76 @@
+# What riza_ra.dll shows the Windows loader and the VM: it is a 32-bit x86 DLL; it exports
+# exactly the natives declared in Java, each under its stdcall name only; it imports every
+# service operation by its plain name from the service DLL that owns it; and apart from those
+# it needs only the C runtime and the system, no runtime DLL of the compiler:
+#   cmake -DOBJDUMP=<objdump> -DLIBRARY=<riza_ra.dll> -DHEADERS=<jni headers dir>
+#         -DIMPORTS=<cmake/imports dir> -P check_pe_tables.cmake
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/jni_natives.cmake)
+riza_read_jni_natives("${HEADERS}" plain decorated)
+set(system_dlls kernel32.dll msvcrt.dll)
+set(failures)
+
+execute_process(COMMAND ${OBJDUMP} -p "${LIBRARY}" OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} -p ${LIBRARY} failed: ${status}")
+endif()
+# One list element per line; brackets would stop CMake from splitting a list.
+string(REPLACE ";" "," dump "${dump}")
+string(REPLACE "[" "<" dump "${dump}")
+string(REPLACE "]" ">" dump "${dump}")
+string(REPLACE "\n" ";" dump "${dump}")
+
+if(NOT dump MATCHES "file format pei-i386")
+  list(APPEND failures "not a 32-bit x86 PE image")
+endif()
+
+set(section "")
+set(current_dll "")
+set(exported)
+set(dlls)
+foreach(line IN LISTS dump)
+  if(line MATCHES "^<Ordinal/Name Pointer> Table")
+    set(section exports)
+  elseif(line MATCHES "^[ \t]*DLL Name: (.+)$")
+    set(section imports)
+    string(TOLOWER "${CMAKE_MATCH_1}" current_dll)
+    list(APPEND dlls "${current_dll}")
+    set(imports_${current_dll})
+  elseif(line MATCHES "^[ \t]*$")
+    set(section "")
+  elseif(section STREQUAL "exports" AND line MATCHES "^[ \t]*< *[0-9]+> (.+)$")
+    list(APPEND exported "${CMAKE_MATCH_1}")
+  elseif(section STREQUAL "imports" AND line MATCHES "^[ \t]*[0-9a-f]+[ \t]+[0-9]+[ \t]+(.+)$")
+    list(APPEND imports_${current_dll} "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+
+riza_compare_names("exports" decorated exported failures)
+
+file(GLOB defs "${IMPORTS}/*.def")
+set(service_dlls)
+foreach(def IN LISTS defs)
+  get_filename_component(service "${def}" NAME_WE)
+  string(TOLOWER "${service}.dll" dll)
+  list(APPEND service_dlls "${dll}")
+  file(STRINGS "${def}" def_lines)
+  set(operations)
+  foreach(def_line IN LISTS def_lines)
+    string(STRIP "${def_line}" symbol)
+    if(symbol MATCHES "^[A-Za-z_][A-Za-z0-9_]*$" AND NOT symbol STREQUAL "EXPORTS")
+      list(APPEND operations "${symbol}")
+    endif()
+  endforeach()
+  if(NOT dll IN_LIST dlls)
+    list(APPEND failures "no imports from ${dll}")
+  endif()
+  riza_compare_names("imports from ${dll}" operations imports_${dll} failures)
+endforeach()
+
+foreach(dll IN LISTS dlls)
+  if(NOT dll IN_LIST service_dlls AND NOT dll IN_LIST system_dlls)
+    list(APPEND failures "imports from ${dll}, which is neither a service nor the C runtime or the system")
+  endif()
+endforeach()
+
+riza_report_failures("${LIBRARY}" failures)
