@@ -1,0 +1,742 @@
+// The 32 operations of the stand-in category-file engine. Each takes the engine lock, checks
+// every handle against the live objects before using it, and fails with a status (or a null or
+// 0 result) rather than touching anything it cannot vouch for. What the arguments mean is
+// documented in README.md beside this file.
+#include "kxcat.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <set>
+
+#include "model.h"
+
+using namespace kxcat;
+
+namespace {
+
+constexpr int kDeepWalk = 0x100;
+
+using Guard = std::lock_guard<std::mutex>;
+
+// A file that belongs to a set's file list (not the unread file an include names).
+CategoryFile* liveMemberFile(void* handle) {
+    auto* file = liveAs<CategoryFile>(handle, Kind::File);
+    return file != nullptr && file->includedBy == nullptr ? file : nullptr;
+}
+
+// True when scope (a set or a member file) holds category.
+bool scopeHolds(void* scope, const Category& category) {
+    EngineObject* object = findLive(scope);
+    if (object == nullptr) return false;
+    if (object->kind == Kind::File) return category.file == object;
+    if (object->kind == Kind::Set) return category.file->set == object;
+    return false;
+}
+
+// The category a two-handle edit works on: second, which scope must hold.
+Category* categoryInScope(void* scope, void* second) {
+    auto* category = liveAs<Category>(second, Kind::Category);
+    return category != nullptr && scopeHolds(scope, *category) ? category : nullptr;
+}
+
+void markModified(Category& category) {
+    category.file->modified = true;
+}
+
+template <typename T>
+bool eraseOwned(std::vector<std::unique_ptr<T>>& owned, const T* item) {
+    auto found = std::find_if(owned.begin(), owned.end(),
+                              [item](const std::unique_ptr<T>& entry) { return entry.get() == item; });
+    if (found == owned.end()) return false;
+    owned.erase(found);
+    return true;
+}
+
+void collectSubtree(Category& category, std::vector<Category*>& out) {
+    out.push_back(&category);
+    for (auto& child : category.children) collectSubtree(*child, out);
+}
+
+void collectLevel(std::vector<std::unique_ptr<Category>>& level, bool deep, std::vector<Category*>& out) {
+    for (auto& category : level) {
+        if (deep) {
+            collectSubtree(*category, out);
+        } else {
+            out.push_back(category.get());
+        }
+    }
+}
+
+// The categories a walk of elements, properties, includes or links looks into.
+bool categoriesInScope(EngineObject& container, bool deep, std::vector<Category*>& out) {
+    switch (container.kind) {
+    case Kind::Category: {
+        auto& category = static_cast<Category&>(container);
+        if (deep) {
+            collectSubtree(category, out);
+        } else {
+            out.push_back(&category);
+        }
+        return true;
+    }
+    case Kind::File:
+        collectLevel(static_cast<CategoryFile&>(container).topLevel, deep, out);
+        return true;
+    case Kind::Set:
+        for (auto& file : static_cast<CategorySet&>(container).files) collectLevel(file->topLevel, deep, out);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The categories a walk of categories yields.
+bool categoriesBelow(EngineObject& container, bool deep, std::vector<Category*>& out) {
+    if (container.kind == Kind::Category) {
+        collectLevel(static_cast<Category&>(container).children, deep, out);
+        return true;
+    }
+    return categoriesInScope(container, deep, out);
+}
+
+CategorySet* setOf(EngineObject& object) {
+    switch (object.kind) {
+    case Kind::Set: return &static_cast<CategorySet&>(object);
+    case Kind::File: return static_cast<CategoryFile&>(object).set;
+    case Kind::Category: return static_cast<Category&>(object).file->set;
+    default: return nullptr;
+    }
+}
+
+CategoryFile* fileOf(const EngineObject& object) {
+    switch (object.kind) {
+    case Kind::File: return const_cast<CategoryFile*>(static_cast<const CategoryFile*>(&object));
+    case Kind::Category: return static_cast<const Category&>(object).file;
+    case Kind::Element: return static_cast<const Element&>(object).owner->file;
+    case Kind::Property: return static_cast<const Property&>(object).owner->file;
+    case Kind::Include: return static_cast<const Include&>(object).owner->file;
+    case Kind::Link: return static_cast<const Link&>(object).owner->file;
+    default: return nullptr;
+    }
+}
+
+bool sameText(const std::optional<std::string>& stored, const char* given) {
+    return given == nullptr ? !stored.has_value() : stored.has_value() && *stored == given;
+}
+
+std::optional<std::string> optionalText(const char* text) {
+    return text == nullptr ? std::nullopt : std::optional<std::string>(text);
+}
+
+CategoryFile* fileWithPath(CategorySet& set, const std::string& path) {
+    for (auto& file : set.files) {
+        if (file->path == path) return file.get();
+    }
+    return nullptr;
+}
+
+// Reads every name of a file list; all of them or none.
+int readFileList(CategorySet& set, const char* const* table, bool skipKnown,
+                 std::vector<std::unique_ptr<CategoryFile>>& read, std::vector<CategoryFile*>& kept) {
+    std::set<std::string> seen;
+    for (size_t i = 0; table[i] != nullptr; ++i) {
+        std::string path = resolvePath(set.root, table[i]);
+        if (!seen.insert(path).second) {
+            if (skipKnown) continue;
+            return kConflict;
+        }
+        if (CategoryFile* known = fileWithPath(set, path)) {
+            kept.push_back(known);
+            continue;
+        }
+        int status = kOk;
+        std::unique_ptr<CategoryFile> file = readCategoryFile(set, path, status);
+        if (file == nullptr) return status;
+        read.push_back(std::move(file));
+    }
+    return kOk;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t written = write(fd, text.data() + done, text.size() - done);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Writes text next to target under a temporary name; the path of the temporary, or empty.
+std::string writeTemporary(const std::string& target, const std::string& text) {
+    std::string pattern = target + ".kxtmp.XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd < 0) return std::string();
+    struct stat existing {};
+    mode_t mode = stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    bool ok = fchmod(fd, mode) == 0 && writeAll(fd, text) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok) {
+        unlink(name.data());
+        return std::string();
+    }
+    return std::string(name.data());
+}
+
+int readOnlyAnswer(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return -1;
+    // The permission bits decide, not access(): root may write anything, yet a file without
+    // write permission is meant to stay as it is.
+    mode_t writeBit = S_IWOTH;
+    if (info.st_uid == geteuid()) {
+        writeBit = S_IWUSR;
+    } else if (info.st_gid == getegid()) {
+        writeBit = S_IWGRP;
+    }
+    return (info.st_mode & writeBit) == 0 ? 1 : 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int kxCatInit(void* reserved1, void* reserved2, const char* text, void* handle, void** set) {
+    Guard guard(engineLock());
+    if (reserved1 != nullptr || reserved2 != nullptr || set == nullptr) return kBadArgument;
+    if (text == nullptr || text[0] == '\0') return kBadArgument;
+    CategorySet* parent = nullptr;
+    if (handle != nullptr) {
+        parent = liveAs<CategorySet>(handle, Kind::Set);
+        if (parent == nullptr) return kBadArgument;
+    }
+    auto* created = new CategorySet();
+    created->parent = parent;
+    created->root = parent == nullptr ? std::string(text) : resolvePath(parent->root, text);
+    *set = created->handle();
+    return kOk;
+}
+
+int kxCatFreeHandle(void* handle) {
+    Guard guard(engineLock());
+    auto* set = liveAs<CategorySet>(handle, Kind::Set);
+    if (set == nullptr) return kBadArgument;
+    delete set;
+    return kOk;
+}
+
+int kxCatSave(void* handle, const char* first, const char* second) {
+    Guard guard(engineLock());
+    auto* set = liveAs<CategorySet>(handle, Kind::Set);
+    if (set == nullptr) return kBadArgument;
+    const bool inPlace = first == nullptr;
+
+    struct Pending {
+        CategoryFile* file;
+        std::string target;
+        std::string temporary;
+    };
+    std::vector<Pending> pending;
+    std::set<std::string> targets;
+    for (auto& file : set->files) {
+        if (second != nullptr && !sameText(file->library, second)) continue;
+        std::string target = inPlace ? file->path : resolvePath(first, baseNameOf(file->path));
+        if (!targets.insert(target).second) return kConflict;
+        if (inPlace) {
+            // Never write over a file that is read-only or that someone changed since it was read.
+            if (readOnlyAnswer(target) == 1) return kConflict;
+            if (stampOf(target) != file->stamp) return kConflict;
+        }
+        pending.push_back({file.get(), target, std::string()});
+    }
+
+    auto dropTemporaries = [&pending](size_t from) {
+        for (size_t i = from; i < pending.size(); ++i) {
+            if (!pending[i].temporary.empty()) unlink(pending[i].temporary.c_str());
+        }
+    };
+    for (auto& entry : pending) {
+        entry.temporary = writeTemporary(entry.target, formatCategoryFile(*entry.file));
+        if (entry.temporary.empty()) {
+            dropTemporaries(0);
+            return kDiskError;
+        }
+    }
+    // Each file is replaced whole by a rename: a reader sees the old file or the new one.
+    for (size_t i = 0; i < pending.size(); ++i) {
+        Pending& entry = pending[i];
+        if (rename(entry.temporary.c_str(), entry.target.c_str()) != 0) {
+            dropTemporaries(i);
+            return kDiskError;
+        }
+        if (inPlace) {
+            entry.file->modified = false;
+            entry.file->stamp = stampOf(entry.target);
+        }
+    }
+    return kOk;
+}
+
+int kxCatAddCatFile(void* handle, const char* first, const char* second, void** out) {
+    Guard guard(engineLock());
+    auto* set = liveAs<CategorySet>(handle, Kind::Set);
+    if (set == nullptr || first == nullptr || first[0] == '\0' || out == nullptr) return kBadArgument;
+    std::string path = resolvePath(set->root, first);
+    if (fileWithPath(*set, path) != nullptr) return kConflict;
+    int status = kOk;
+    std::unique_ptr<CategoryFile> file = readCategoryFile(*set, path, status);
+    if (file == nullptr) return status;
+    if (second != nullptr) file->library = std::string(second);
+    *out = file->handle();
+    set->files.push_back(std::move(file));
+    return kOk;
+}
+
+int kxCatIsModified(void* handle) {
+    Guard guard(engineLock());
+    auto* set = liveAs<CategorySet>(handle, Kind::Set);
+    if (set == nullptr) return -1;
+    for (auto& file : set->files) {
+        if (file->modified) return 1;
+    }
+    return 0;
+}
+
+int kxCatNeedRefresh(void* handle) {
+    Guard guard(engineLock());
+    auto* set = liveAs<CategorySet>(handle, Kind::Set);
+    if (set == nullptr) return -1;
+    for (auto& file : set->files) {
+        if (stampOf(file->path) != file->stamp) return 1;
+    }
+    return 0;
+}
+
+int kxCatIsFileReadOnly(void* handle) {
+    Guard guard(engineLock());
+    auto* file = liveAs<CategoryFile>(handle, Kind::File);
+    if (file == nullptr) return -1;
+    return readOnlyAnswer(diskPathOf(*file));
+}
+
+int kxCatAppendFileList(void* handle, const char* const* table, int flag) {
+    Guard guard(engineLock());
+    auto* set = liveAs<CategorySet>(handle, Kind::Set);
+    if (set == nullptr || table == nullptr || (flag != 0 && flag != 1)) return 0;
+    std::vector<std::unique_ptr<CategoryFile>> read;
+    std::vector<CategoryFile*> kept;
+    if (readFileList(*set, table, flag == 1, read, kept) != kOk) return 0;
+    if (!kept.empty() && flag == 0) return 0;
+    for (auto& file : read) set->files.push_back(std::move(file));
+    return 1;
+}
+
+int kxCatSetFileList(void* handle, const char* const* table) {
+    Guard guard(engineLock());
+    auto* set = liveAs<CategorySet>(handle, Kind::Set);
+    if (set == nullptr || table == nullptr) return 0;
+    std::vector<std::unique_ptr<CategoryFile>> read;
+    std::vector<CategoryFile*> kept;
+    if (readFileList(*set, table, false, read, kept) != kOk) return 0;
+    // Dropping a file with unsaved edits would lose them: such a list is refused.
+    for (auto& file : set->files) {
+        bool keeps = std::find(kept.begin(), kept.end(), file.get()) != kept.end();
+        if (!keeps && file->modified) return 0;
+    }
+    // The new list in table order: kept files keep their handles, new ones were just read.
+    std::vector<std::unique_ptr<CategoryFile>> files;
+    size_t nextRead = 0;
+    for (size_t i = 0; table[i] != nullptr; ++i) {
+        std::string path = resolvePath(set->root, table[i]);
+        auto known = std::find_if(set->files.begin(), set->files.end(),
+                                  [&path](const std::unique_ptr<CategoryFile>& file) { return file && file->path == path; });
+        if (known != set->files.end()) {
+            files.push_back(std::move(*known));
+        } else {
+            files.push_back(std::move(read[nextRead++]));
+        }
+    }
+    set->files = std::move(files);
+    return 1;
+}
+
+int kxCatInspectFile(void* handle, const char** path, const char** libraryName) {
+    Guard guard(engineLock());
+    auto* file = liveAs<CategoryFile>(handle, Kind::File);
+    if (file == nullptr || (path == nullptr && libraryName == nullptr)) return kBadArgument;
+    if (path != nullptr) *path = file->path.c_str();
+    if (libraryName != nullptr) *libraryName = file->library ? file->library->c_str() : nullptr;
+    return kOk;
+}
+
+int kxCatInspectCat(void* handle, const char** name, void* reserved3, void* reserved4,
+                    void* reserved5, void* reserved6) {
+    Guard guard(engineLock());
+    auto* category = liveAs<Category>(handle, Kind::Category);
+    if (category == nullptr || name == nullptr) return kBadArgument;
+    if (reserved3 != nullptr || reserved4 != nullptr || reserved5 != nullptr || reserved6 != nullptr) {
+        return kBadArgument;
+    }
+    *name = category->name.c_str();
+    return kOk;
+}
+
+const char* kxCatGetHierCatName(void* handle) {
+    Guard guard(engineLock());
+    auto* category = liveAs<Category>(handle, Kind::Category);
+    return category == nullptr ? nullptr : category->hierName.c_str();
+}
+
+int kxCatInspectInclude(void* handle, void** file) {
+    Guard guard(engineLock());
+    auto* include = liveAs<Include>(handle, Kind::Include);
+    if (include == nullptr || file == nullptr) return kBadArgument;
+    *file = include->target->handle();
+    return kOk;
+}
+
+int kxCatInspectLink(void* handle, const char** name, void** category) {
+    Guard guard(engineLock());
+    auto* link = liveAs<Link>(handle, Kind::Link);
+    if (link == nullptr || (name == nullptr && category == nullptr)) return kBadArgument;
+    if (name != nullptr) *name = link->name.c_str();
+    if (category != nullptr) *category = link->target->handle();
+    return kOk;
+}
+
+int kxCatInspectProp(void* handle, const char** name, const char** value, void** file) {
+    Guard guard(engineLock());
+    auto* property = liveAs<Property>(handle, Kind::Property);
+    if (property == nullptr || (name == nullptr && value == nullptr && file == nullptr)) return kBadArgument;
+    if (name != nullptr) *name = property->name.c_str();
+    if (value != nullptr) *value = property->value.c_str();
+    if (file != nullptr) *file = property->owner->file->handle();
+    return kOk;
+}
+
+int kxCatInspectElem(void* handle, const char** library, const char** cell, const char** view,
+                     const char** file, void* reserved) {
+    Guard guard(engineLock());
+    auto* element = liveAs<Element>(handle, Kind::Element);
+    if (element == nullptr || reserved != nullptr) return kBadArgument;
+    auto hand = [](const std::optional<std::string>& text, const char** out) {
+        if (out != nullptr) *out = text ? text->c_str() : nullptr;
+    };
+    hand(element->library, library);
+    hand(element->cell, cell);
+    hand(element->view, view);
+    hand(element->file, file);
+    return kOk;
+}
+
+void* kxCatGetIter(void* first, int value, void* second, void* third, void* reserved) {
+    Guard guard(engineLock());
+    EngineObject* container = findLive(first);
+    if (container == nullptr || reserved != nullptr || (value & ~(kDeepWalk | 0xFF)) != 0) return nullptr;
+    const bool deep = (value & kDeepWalk) != 0;
+    const int kind = value & 0xFF;
+    CategorySet* set = setOf(*container);
+    if (set == nullptr) return nullptr;
+    CategoryFile* onlyFile = nullptr;
+    if (second != nullptr) {
+        onlyFile = liveMemberFile(second);
+        if (onlyFile == nullptr || onlyFile->set != set) return nullptr;
+    }
+
+    std::vector<void*> items;
+    auto keep = [&items, onlyFile](EngineObject& object) {
+        if (onlyFile == nullptr || fileOf(object) == onlyFile) items.push_back(object.handle());
+    };
+    std::vector<Category*> categories;
+    switch (static_cast<Kind>(kind)) {
+    case Kind::File:
+        if (container->kind != Kind::Set || deep) return nullptr;
+        for (auto& file : set->files) keep(*file);
+        break;
+    case Kind::Category:
+        if (!categoriesBelow(*container, deep, categories)) return nullptr;
+        for (Category* category : categories) keep(*category);
+        break;
+    case Kind::Element:
+    case Kind::Property:
+    case Kind::Include:
+    case Kind::Link:
+        if (!categoriesInScope(*container, deep, categories)) return nullptr;
+        for (Category* category : categories) {
+            if (kind == static_cast<int>(Kind::Element)) {
+                for (auto& element : category->elements) keep(*element);
+            } else if (kind == static_cast<int>(Kind::Property)) {
+                for (auto& property : category->properties) keep(*property);
+            } else if (kind == static_cast<int>(Kind::Include)) {
+                for (auto& include : category->includes) keep(*include);
+            } else {
+                for (auto& link : category->links) keep(*link);
+            }
+        }
+        break;
+    default:
+        return nullptr;
+    }
+
+    size_t start = 0;
+    if (third != nullptr) {
+        auto after = std::find(items.begin(), items.end(), third);
+        if (after == items.end()) return nullptr;
+        start = static_cast<size_t>(after - items.begin()) + 1;
+    }
+    auto* iterator = new Iterator();
+    iterator->items.assign(items.begin() + static_cast<std::ptrdiff_t>(start), items.end());
+    return iterator->handle();
+}
+
+void* kxCatIterNext(void* handle) {
+    Guard guard(engineLock());
+    auto* iterator = liveAs<Iterator>(handle, Kind::Iterator);
+    if (iterator == nullptr) return nullptr;
+    // Objects removed since the walk began are passed over, never handed out.
+    while (iterator->next < iterator->items.size()) {
+        void* item = iterator->items[iterator->next++];
+        if (findLive(item) != nullptr) return item;
+    }
+    return nullptr;
+}
+
+int kxCatFreeIter(void* handle) {
+    Guard guard(engineLock());
+    auto* iterator = liveAs<Iterator>(handle, Kind::Iterator);
+    if (iterator == nullptr) return kBadArgument;
+    delete iterator;
+    return kOk;
+}
+
+int kxCatGetSpecType(void* handle) {
+    Guard guard(engineLock());
+    EngineObject* object = findLive(handle);
+    return object == nullptr ? 0 : static_cast<int>(object->kind);
+}
+
+void* kxCatGetParent(void* handle) {
+    Guard guard(engineLock());
+    EngineObject* object = findLive(handle);
+    if (object == nullptr) return nullptr;
+    switch (object->kind) {
+    case Kind::Set: {
+        CategorySet* parent = static_cast<CategorySet*>(object)->parent;
+        return parent == nullptr ? nullptr : parent->handle();
+    }
+    case Kind::File: {
+        auto* file = static_cast<CategoryFile*>(object);
+        return file->includedBy != nullptr ? file->includedBy->handle() : file->set->handle();
+    }
+    case Kind::Category: {
+        auto* category = static_cast<Category*>(object);
+        return category->parent != nullptr ? category->parent->handle() : category->file->handle();
+    }
+    case Kind::Element: return static_cast<Element*>(object)->owner->handle();
+    case Kind::Property: return static_cast<Property*>(object)->owner->handle();
+    case Kind::Include: return static_cast<Include*>(object)->owner->handle();
+    case Kind::Link: return static_cast<Link*>(object)->owner->handle();
+    default: return nullptr;
+    }
+}
+
+void* kxCatFindCat(void* first, void* second, const char* name) {
+    Guard guard(engineLock());
+    if (name == nullptr || name[0] == '\0') return nullptr;
+    EngineObject* scope = findLive(first);
+    if (scope == nullptr || (scope->kind != Kind::Set && scope->kind != Kind::File)) return nullptr;
+    if (second != nullptr) {
+        Category* under = categoryInScope(first, second);
+        if (under == nullptr) return nullptr;
+        Category* found = findByHierName(under->children, name);
+        return found == nullptr ? nullptr : found->handle();
+    }
+    if (scope->kind == Kind::File) {
+        Category* found = findByHierName(static_cast<CategoryFile*>(scope)->topLevel, name);
+        return found == nullptr ? nullptr : found->handle();
+    }
+    for (auto& file : static_cast<CategorySet*>(scope)->files) {
+        if (Category* found = findByHierName(file->topLevel, name)) return found->handle();
+    }
+    return nullptr;
+}
+
+int kxCatAddCat(void* first, void* second, const char* name, void** out) {
+    Guard guard(engineLock());
+    CategoryFile* file = liveMemberFile(first);
+    if (file == nullptr || out == nullptr || !isValidName(name)) return kBadArgument;
+    Category* parent = nullptr;
+    if (second != nullptr) {
+        parent = liveAs<Category>(second, Kind::Category);
+        if (parent == nullptr || parent->file != file) return kBadArgument;
+    }
+    auto& level = parent == nullptr ? file->topLevel : parent->children;
+    if (findChild(level, name) != nullptr) return kConflict;
+    auto category = std::make_unique<Category>();
+    category->file = file;
+    category->parent = parent;
+    category->name = name;
+    setHierName(*category);
+    *out = category->handle();
+    level.push_back(std::move(category));
+    file->modified = true;
+    return kOk;
+}
+
+int kxCatRemoveCat(void* first, void* second, int flag) {
+    Guard guard(engineLock());
+    Category* category = categoryInScope(first, second);
+    if (category == nullptr || (flag != 0 && flag != 1)) return kBadArgument;
+    if (flag == 0 && !category->children.empty()) return kConflict;
+    std::vector<Category*> going;
+    collectSubtree(*category, going);
+    // Links from the rest of the file into the removed categories go with them.
+    std::vector<Category*> all;
+    collectLevel(category->file->topLevel, true, all);
+    for (Category* other : all) {
+        auto& links = other->links;
+        links.erase(std::remove_if(links.begin(), links.end(),
+                                   [&going](const std::unique_ptr<Link>& link) {
+                                       return std::find(going.begin(), going.end(), link->target) != going.end();
+                                   }),
+                    links.end());
+    }
+    CategoryFile* file = category->file;
+    auto& level = category->parent == nullptr ? file->topLevel : category->parent->children;
+    eraseOwned(level, category);
+    file->modified = true;
+    return kOk;
+}
+
+int kxCatAddElem(void* first, void* second, const char* library, const char* cell,
+                 const char* view, const char* file, void** out) {
+    Guard guard(engineLock());
+    Category* category = categoryInScope(first, second);
+    if (category == nullptr || out == nullptr) return kBadArgument;
+    if (library == nullptr && cell == nullptr && view == nullptr && file == nullptr) return kBadArgument;
+    for (auto& element : category->elements) {
+        if (sameText(element->library, library) && sameText(element->cell, cell) &&
+            sameText(element->view, view) && sameText(element->file, file)) {
+            return kConflict;
+        }
+    }
+    auto element = std::make_unique<Element>();
+    element->owner = category;
+    element->library = optionalText(library);
+    element->cell = optionalText(cell);
+    element->view = optionalText(view);
+    element->file = optionalText(file);
+    *out = element->handle();
+    category->elements.push_back(std::move(element));
+    markModified(*category);
+    return kOk;
+}
+
+int kxCatRemoveElem(void* first, void* second) {
+    Guard guard(engineLock());
+    auto* category = liveAs<Category>(first, Kind::Category);
+    auto* element = liveAs<Element>(second, Kind::Element);
+    if (category == nullptr || element == nullptr || element->owner != category) return kBadArgument;
+    eraseOwned(category->elements, element);
+    markModified(*category);
+    return kOk;
+}
+
+int kxCatAddProp(void* first, void* second, const char* name, const char* value) {
+    Guard guard(engineLock());
+    Category* category = categoryInScope(first, second);
+    if (category == nullptr || name == nullptr || name[0] == '\0' || value == nullptr) return kBadArgument;
+    for (auto& property : category->properties) {
+        if (property->name == name) {
+            property->value = value;
+            markModified(*category);
+            return kOk;
+        }
+    }
+    auto property = std::make_unique<Property>();
+    property->owner = category;
+    property->name = name;
+    property->value = value;
+    category->properties.push_back(std::move(property));
+    markModified(*category);
+    return kOk;
+}
+
+int kxCatRemoveProp(void* handle) {
+    Guard guard(engineLock());
+    auto* property = liveAs<Property>(handle, Kind::Property);
+    if (property == nullptr) return kBadArgument;
+    Category* category = property->owner;
+    eraseOwned(category->properties, property);
+    markModified(*category);
+    return kOk;
+}
+
+int kxCatAddInclude(void* first, const char* path) {
+    Guard guard(engineLock());
+    auto* category = liveAs<Category>(first, Kind::Category);
+    if (category == nullptr || path == nullptr || path[0] == '\0') return kBadArgument;
+    for (auto& include : category->includes) {
+        if (include->target->path == path) return kConflict;
+    }
+    auto include = std::make_unique<Include>();
+    include->owner = category;
+    include->target = std::make_unique<CategoryFile>();
+    include->target->set = category->file->set;
+    include->target->includedBy = include.get();
+    include->target->path = path;
+    category->includes.push_back(std::move(include));
+    markModified(*category);
+    return kOk;
+}
+
+int kxCatRemoveInclude(void* first, void* second) {
+    Guard guard(engineLock());
+    auto* category = liveAs<Category>(first, Kind::Category);
+    auto* include = liveAs<Include>(second, Kind::Include);
+    if (category == nullptr || include == nullptr || include->owner != category) return kBadArgument;
+    eraseOwned(category->includes, include);
+    markModified(*category);
+    return kOk;
+}
+
+int kxCatAddLink(void* first, void* second, const char* name, void* third) {
+    Guard guard(engineLock());
+    Category* category = categoryInScope(first, second);
+    auto* target = liveAs<Category>(third, Kind::Category);
+    if (category == nullptr || target == nullptr || name == nullptr || name[0] == '\0') return kBadArgument;
+    // A link is saved as the target's hierarchical name, which only names it within one file.
+    if (target->file != category->file) return kBadArgument;
+    for (auto& link : category->links) {
+        if (link->name == name) return kConflict;
+    }
+    auto link = std::make_unique<Link>();
+    link->owner = category;
+    link->name = name;
+    link->target = target;
+    category->links.push_back(std::move(link));
+    markModified(*category);
+    return kOk;
+}
+
+int kxCatRemoveLink(void* first, void* second) {
+    Guard guard(engineLock());
+    auto* category = liveAs<Category>(first, Kind::Category);
+    auto* link = liveAs<Link>(second, Kind::Link);
+    if (category == nullptr || link == nullptr || link->owner != category) return kBadArgument;
+    eraseOwned(category->links, link);
+    markModified(*category);
+    return kOk;
+}
+
+}  // extern "C"

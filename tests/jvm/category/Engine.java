@@ -1,0 +1,71 @@
+package riza.category;
+
+import static org.junit.jupiter.api.Assertions.assertNotEquals;
+
+import COM.quorvel.ryl.CategoryNI;
+
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
+
+/** The stand-in engine's kinds and small steps the category suites share. */
+final class Engine {
+    // What the stand-in's kxCatGetSpecType reports, and the kinds kxCatGetIter walks.
+    static final int SET = 1;
+    static final int FILE = 2;
+    static final int CATEGORY = 3;
+    static final int ELEMENT = 4;
+    static final int PROPERTY = 5;
+    static final int INCLUDE = 6;
+    static final int LINK = 7;
+    static final int ITERATOR = 8;
+    // Or'ed into the kind: walk the whole subtree below the container.
+    static final int DEEP = 0x100;
+
+    static final String EMPTY_FILE = "kxcat 1\n";
+
+    private Engine() {
+    }
+
+    static Path write(Path path, String text) throws IOException {
+        Files.write(path, text.getBytes(StandardCharsets.UTF_8));
+        return path;
+    }
+
+    static long newSet(Path root) {
+        long set = CategoryNI.kxCatInit(root.toString(), 0, 0);
+        assertNotEquals(0, set, "kxCatInit");
+        return set;
+    }
+
+    /** Every handle an iterator yields, in order; the iterator is freed. */
+    static List<Long> walk(long container, int kind, long second, long third) {
+        long iterator = CategoryNI.kxCatGetIter(container, kind, second, third);
+        assertNotEquals(0, iterator, "kxCatGetIter");
+        List<Long> handles = new ArrayList<>();
+        for (long next = CategoryNI.kxCatIterNext(iterator); next != 0; next = CategoryNI.kxCatIterNext(iterator)) {
+            handles.add(next);
+        }
+        CategoryNI.kxCatFreeIter(iterator);
+        return handles;
+    }
+
+    static List<Long> walk(long container, int kind) {
+        return walk(container, kind, 0, 0);
+    }
+
+    static List<String> paths(List<Long> files) {
+        List<String> paths = new ArrayList<>();
+        for (long file : files) paths.add(CategoryNI.kxCatGetFilePath(file));
+        return paths;
+    }
+
+    static List<String> hierNames(List<Long> categories) {
+        List<String> names = new ArrayList<>();
+        for (long category : categories) names.add(CategoryNI.kxCatGetHierCatName(category));
+        return names;
+    }
+}

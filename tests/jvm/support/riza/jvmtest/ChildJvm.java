@@ -1,0 +1,100 @@
+package riza.jvmtest;
+
+import java.io.File;
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Map;
+import java.util.concurrent.TimeUnit;
+import java.util.regex.Pattern;
+
+/**
+ * Starts a child JVM with the flags of the running one (-Xcheck:jni, the same java.library.path
+ * and class path) and keeps what it wrote on its standard output and error streams. Lines that
+ * native code writes to fd 2 cannot be captured inside the JVM that writes them, so tests that
+ * assert such lines run the code in a child.
+ */
+public final class ChildJvm {
+    private static final Pattern JNI_CHECK_REPORT = Pattern.compile(
+            "WARNING in native method|FATAL ERROR in native method|(?m)^Warning: ");
+
+    /** What a child JVM left behind. */
+    public record Outcome(int exitCode, String stdout, String stderr) {
+        /** The child's stderr as lines, each with its newline. */
+        public List<String> stderrLines() {
+            List<String> lines = new ArrayList<>();
+            int start = 0;
+            while (start < stderr.length()) {
+                int end = stderr.indexOf('\n', start);
+                end = end < 0 ? stderr.length() : end + 1;
+                lines.add(stderr.substring(start, end));
+                start = end;
+            }
+            return lines;
+        }
+
+        /** True when -Xcheck:jni reported anything in the child. */
+        public boolean jniCheckReported() {
+            return JNI_CHECK_REPORT.matcher(stdout).find() || JNI_CHECK_REPORT.matcher(stderr).find();
+        }
+
+        public String describe() {
+            return "exit " + exitCode + "\n--- stdout\n" + stdout + "--- stderr\n" + stderr;
+        }
+    }
+
+    private ChildJvm() {
+    }
+
+    /** Runs mainClass with the parent's class path. */
+    public static Outcome run(Class<?> mainClass, Map<String, String> environment, String... args)
+            throws IOException, InterruptedException {
+        return run(List.of(), mainClass.getName(), environment, args);
+    }
+
+    /**
+     * Runs mainClass with classPathFirst in front of the parent's class path, so classes there
+     * shadow the real ones of the same name.
+     */
+    public static Outcome run(List<String> classPathFirst, String mainClass,
+                              Map<String, String> environment, String... args)
+            throws IOException, InterruptedException {
+        String java = Path.of(System.getProperty("java.home"), "bin", "java").toString();
+        List<String> classPath = new ArrayList<>(classPathFirst);
+        classPath.add(System.getProperty("java.class.path"));
+
+        List<String> command = new ArrayList<>();
+        command.add(java);
+        command.add("-Xcheck:jni");
+        command.add("-Djava.library.path=" + System.getProperty("java.library.path"));
+        command.add("-cp");
+        command.add(String.join(File.pathSeparator, classPath));
+        command.add(mainClass);
+        command.addAll(List.of(args));
+
+        Path out = Files.createTempFile("child-jvm", ".out");
+        Path err = Files.createTempFile("child-jvm", ".err");
+        try {
+            ProcessBuilder builder = new ProcessBuilder(command)
+                    .redirectOutput(out.toFile())
+                    .redirectError(err.toFile())
+                    .redirectInput(ProcessBuilder.Redirect.from(new File("/dev/null")));
+            builder.environment().putAll(environment);
+            Process child = builder.start();
+            if (!child.waitFor(120, TimeUnit.SECONDS)) {
+                child.destroyForcibly();
+                child.waitFor();
+                throw new IOException("child JVM did not finish in 120 s: " + command);
+            }
+            return new Outcome(child.exitValue(),
+                    new String(Files.readAllBytes(out), StandardCharsets.UTF_8),
+                    new String(Files.readAllBytes(err), StandardCharsets.UTF_8));
+        } finally {
+            Files.deleteIfExists(out);
+            Files.deleteIfExists(err);
+        }
+    }
+}
