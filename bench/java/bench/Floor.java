@@ -1,0 +1,30 @@
+package bench;
+
+/**
+ * Bare natives with the same Java signatures as the bridge's, each doing only the JNI work its
+ * behaviour requires and calling the same service function. They set the floor that the bridge
+ * is measured against.
+ */
+final class Floor {
+    static {
+        System.loadLibrary("riza_bench_floor");
+    }
+
+    private Floor() {
+    }
+
+    /** The plain floor: a long in, an empty service function, a long out. */
+    static native long plain(long handle);
+
+    static native int kxCatIsModified(long set);
+
+    static native long kxCatFindCat(long first, long second, String name);
+
+    static native String kxCatGetCatName(long category);
+
+    static native boolean cHBCatSubItem(long category, String item);
+
+    static native String[] cHBCatGetCells(long category);
+
+    static native boolean kxCatSetFileList(long set, String[] names);
+}

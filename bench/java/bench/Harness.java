@@ -1,0 +1,167 @@
+package bench;
+
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Map;
+
+/**
+ * One forked JVM of a benchmark run. For each row it warms every column's loop with many short
+ * calls, sizes one iteration to a few milliseconds, and then, round after round, times one
+ * iteration of each column, each directly followed by one iteration of the plain floor (a long
+ * in, an empty service function, a long out). The machine's speed changes over hundreds of
+ * milliseconds, so only a cost relative to its neighbouring plain iteration is compared.
+ *
+ * Output, one line per timed pair, for Report:
+ *   pair leg row column fork round nsPerCall plainNsPerCall
+ *
+ * Arguments: leg fork columns(a,b,..) rows(r1,r2,..) rounds iterationMs
+ */
+public final class Harness {
+    private static final long PLAIN_ITERATION_NS = 1_000_000;
+    private static final long WARM_BATCH_NS = 20_000;
+    private static final long WARM_MIN_NS = 250_000_000;
+    private static final long WARM_MAX_NS = 1_500_000_000;
+    private static final int WARM_MIN_RUNS = 4000;
+
+    /** Every result folds into this, and it is printed at the end, so no call is dead. */
+    static long sink;
+
+    private Harness() {
+    }
+
+    public static void main(String[] args) throws Exception {
+        if (args.length != 6) {
+            System.err.println("usage: Harness leg fork columns rows rounds iterationMs");
+            System.exit(2);
+        }
+        String leg = args[0];
+        int fork = Integer.parseInt(args[1]);
+        Map<String, Column> columns = new LinkedHashMap<>();
+        for (String name : args[2].split(",")) columns.put(name, columnNamed(name));
+        String[] rows = args[3].split(",");
+        int rounds = Integer.parseInt(args[4]);
+        long iterationNs = Long.parseLong(args[5]) * 1_000_000L;
+
+        Op plain = calls -> {
+            long folded = 0;
+            for (int i = 0; i < calls; i++) folded += Floor.plain(Column.SET + i);
+            return folded;
+        };
+        warm(plain);
+        int plainCalls = callsFor(plain, PLAIN_ITERATION_NS);
+
+        for (String row : rows) {
+            List<String> names = new ArrayList<>(columns.keySet());
+            List<Op> ops = new ArrayList<>();
+            for (Column column : columns.values()) ops.add(opFor(column, row));
+            int[] calls = new int[ops.size()];
+            for (int c = 0; c < ops.size(); c++) {
+                warm(ops.get(c));
+                calls[c] = callsFor(ops.get(c), iterationNs);
+            }
+            warm(plain);
+            StringBuilder lines = new StringBuilder();
+            for (int round = 0; round < rounds; round++) {
+                for (int c = 0; c < ops.size(); c++) {
+                    double ns = time(ops.get(c), calls[c]);
+                    double plainNs = time(plain, plainCalls);
+                    lines.append(String.format("pair %s %s %s %d %d %.4f %.4f%n", leg, row, names.get(c), fork,
+                                               round, ns, plainNs));
+                }
+            }
+            System.out.print(lines);
+            System.out.flush();
+        }
+        System.out.println("sink " + sink);
+    }
+
+    static Column columnNamed(String name) throws ReflectiveOperationException {
+        switch (name) {
+            case "bridge":
+                return new BridgeColumn();
+            case "floor":
+                return new FloorColumn();
+            case "jna":
+                return new JnaColumn();
+            case "ffm":
+                // Compiled only where a JDK with the FFM API is installed.
+                return (Column) Class.forName("bench.FfmColumn").getDeclaredConstructor().newInstance();
+            default:
+                throw new IllegalArgumentException("unknown column " + name);
+        }
+    }
+
+    /** Rows are named kind or kind:size, as Report prints them. */
+    static Op opFor(Column column, String row) {
+        String[] parts = row.split(":");
+        int size = parts.length > 1 ? Integer.parseInt(parts[1]) : 0;
+        switch (parts[0]) {
+            case "handle":
+                return column.handleOnly();
+            case "stringIn":
+                return column.stringIn(textOfLength(size));
+            case "stringOut":
+                return column.stringOut();
+            case "copiedText":
+                return column.copiedText("cell_a_0001/lay");
+            case "cells":
+                return column.cells(size);
+            case "fileList":
+                return column.fileList(fileNames(size));
+            case "libObj":
+                return column.libraryObject();
+            default:
+                throw new IllegalArgumentException("unknown row " + row);
+        }
+    }
+
+    static String textOfLength(int length) {
+        StringBuilder text = new StringBuilder(length);
+        for (int i = 0; i < length; i++) text.append((char) ('a' + i % 26));
+        return text.toString();
+    }
+
+    static String[] fileNames(int count) {
+        String[] names = new String[count];
+        for (int i = 0; i < count; i++) names[i] = String.format("/bench/lib%02d/cat_%04d.cat", i % 7, i);
+        return names;
+    }
+
+    /** Elapsed time of one iteration, per call. */
+    static double time(Op op, int calls) {
+        long start = System.nanoTime();
+        long folded = op.run(calls);
+        long elapsed = System.nanoTime() - start;
+        sink += folded;
+        return (double) elapsed / calls;
+    }
+
+    /** Many short runs, so that the loop is compiled as a method and not only on stack. */
+    static void warm(Op op) {
+        int batch = 1;
+        long start = System.nanoTime();
+        int runs = 0;
+        while (true) {
+            long elapsed = System.nanoTime() - start;
+            if (elapsed > WARM_MAX_NS) break;
+            if (elapsed > WARM_MIN_NS && runs >= WARM_MIN_RUNS) break;
+            double perCall = time(op, batch);
+            batch = (int) Math.max(1, Math.min(100_000, WARM_BATCH_NS / Math.max(perCall, 1.0)));
+            runs++;
+        }
+    }
+
+    /** The number of calls that makes one iteration last about the given time. */
+    static int callsFor(Op op, long iterationNs) {
+        double[] perCall = new double[5];
+        int calls = 1;
+        for (int i = 0; i < perCall.length; i++) {
+            perCall[i] = time(op, calls);
+            calls = (int) Math.max(1, Math.min(10_000_000, iterationNs / 4 / Math.max(perCall[i], 1.0)));
+        }
+        Arrays.sort(perCall);
+        return (int) Math.max(1, Math.min(10_000_000, iterationNs / Math.max(perCall[perCall.length / 2], 1.0)));
+    }
+}

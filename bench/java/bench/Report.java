@@ -1,0 +1,249 @@
+package bench;
+
+import java.io.IOException;
+import java.io.PrintWriter;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Locale;
+import java.util.Map;
+
+/**
+ * Reads the pair lines of the forked JVMs and prints the table, or writes the plot's data.
+ *
+ * Every figure is built from pairs: a column's iteration divided by the plain floor iteration
+ * that followed it in the same JVM. Ratios between columns compare such relative costs of the
+ * same round; ns per call are relative costs times the leg's median plain cost.
+ *
+ *   Report table mainLeg ffmLeg i386Leg file...
+ *   Report plot dataFile leg file...
+ */
+public final class Report {
+    /** One timed pair: a column's cost per call and the plain cost per call right after it. */
+    record Pair(double ns, double plainNs) {
+        double relative() {
+            return ns / plainNs;
+        }
+    }
+
+    /** leg -> row -> column -> "fork/round" -> pair, all in the order first seen. */
+    private final Map<String, Map<String, Map<String, Map<String, Pair>>>> pairs = new LinkedHashMap<>();
+
+    private Report() {
+    }
+
+    public static void main(String[] args) throws IOException {
+        Locale.setDefault(Locale.ROOT);
+        Report report = new Report();
+        if (args.length >= 4 && args[0].equals("table")) {
+            for (int i = 4; i < args.length; i++) report.read(Path.of(args[i]));
+            report.printTable(args[1], args[2], args[3]);
+        } else if (args.length >= 3 && args[0].equals("plot")) {
+            for (int i = 3; i < args.length; i++) report.read(Path.of(args[i]));
+            report.writePlotData(Path.of(args[1]), args[2]);
+        } else {
+            System.err.println("usage: Report table mainLeg ffmLeg i386Leg file... | plot dataFile leg file...");
+            System.exit(2);
+        }
+    }
+
+    private void read(Path file) throws IOException {
+        for (String line : Files.readAllLines(file)) {
+            String[] f = line.trim().split("\\s+");
+            if (f.length != 8 || !f[0].equals("pair")) continue;
+            pairs.computeIfAbsent(f[1], k -> new LinkedHashMap<>())
+                 .computeIfAbsent(f[2], k -> new LinkedHashMap<>())
+                 .computeIfAbsent(f[3], k -> new LinkedHashMap<>())
+                 .put(f[4] + "/" + f[5], new Pair(Double.parseDouble(f[6]), Double.parseDouble(f[7])));
+        }
+    }
+
+    private Map<String, Pair> pairsOf(String leg, String row, String column) {
+        return pairs.getOrDefault(leg, Map.of()).getOrDefault(row, Map.of()).getOrDefault(column, Map.of());
+    }
+
+    /** The median plain cost of a leg, the scale that relative costs are shown in. */
+    private double plainScale(String leg) {
+        List<Double> plain = new ArrayList<>();
+        for (Map<String, Map<String, Pair>> byColumn : pairs.getOrDefault(leg, Map.of()).values()) {
+            for (Map<String, Pair> byRound : byColumn.values()) {
+                for (Pair pair : byRound.values()) plain.add(pair.plainNs());
+            }
+        }
+        return Quantiles.of(plain).median;
+    }
+
+    /** A column's cost per call at the leg's typical speed. */
+    private Quantiles cost(String leg, String row, String column) {
+        double scale = plainScale(leg);
+        List<Double> costs = new ArrayList<>();
+        for (Pair pair : pairsOf(leg, row, column).values()) costs.add(pair.relative() * scale);
+        return Quantiles.of(costs);
+    }
+
+    /** Round by round, the relative cost of one column over that of another. */
+    private Quantiles ratio(String leg, String row, String over, String under) {
+        Map<String, Pair> above = pairsOf(leg, row, over);
+        Map<String, Pair> below = pairsOf(leg, row, under);
+        List<Double> ratios = new ArrayList<>();
+        for (Map.Entry<String, Pair> entry : above.entrySet()) {
+            Pair other = below.get(entry.getKey());
+            if (other != null) ratios.add(entry.getValue().relative() / other.relative());
+        }
+        return Quantiles.of(ratios);
+    }
+
+    static final class Quantiles {
+        final int count;
+        final double median;
+        final double lower;
+        final double upper;
+
+        private Quantiles(int count, double median, double lower, double upper) {
+            this.count = count;
+            this.median = median;
+            this.lower = lower;
+            this.upper = upper;
+        }
+
+        static Quantiles of(List<Double> values) {
+            if (values.isEmpty()) return new Quantiles(0, Double.NaN, Double.NaN, Double.NaN);
+            double[] sorted = values.stream().mapToDouble(Double::doubleValue).toArray();
+            Arrays.sort(sorted);
+            return new Quantiles(sorted.length, at(sorted, 0.5), at(sorted, 0.25), at(sorted, 0.75));
+        }
+
+        private static double at(double[] sorted, double quantile) {
+            double position = quantile * (sorted.length - 1);
+            int below = (int) Math.floor(position);
+            int above = Math.min(sorted.length - 1, below + 1);
+            return sorted[below] + (sorted[above] - sorted[below]) * (position - below);
+        }
+
+        boolean present() {
+            return count > 0;
+        }
+
+        /** Half the interquartile range, relative to the median. */
+        double spread() {
+            return (upper - lower) / 2 / median;
+        }
+    }
+
+    static String label(String row) {
+        String[] parts = row.split(":");
+        String size = parts.length > 1 ? String.format("%,d", Long.parseLong(parts[1])) : "";
+        switch (parts[0]) {
+            case "handle":
+                return "handle only (kxCatIsModified)";
+            case "stringIn":
+                return parts[1].equals("1024") ? "String in, 1 KiB (kxCatFindCat)"
+                                               : "String in, " + size + " bytes (kxCatFindCat)";
+            case "stringOut":
+                return "String out (kxCatGetCatName)";
+            case "copiedText":
+                return "copied text (cHBCatSubItem)";
+            case "cells":
+                return "String[] out, " + size + " names (cHBCatGetCells)";
+            case "fileList":
+                return "file list, " + size + " names (kxCatSetFileList)";
+            case "libObj":
+                return "four fields (kxCatGetLibObj)";
+            default:
+                return row;
+        }
+    }
+
+    static String formatNs(Quantiles cost) {
+        if (!cost.present()) return "-";
+        double ns = cost.median;
+        String value = ns >= 100_000 ? String.format("%,.0f", ns) : ns >= 100 ? String.format("%.0f", ns)
+                                                                            : String.format("%.1f", ns);
+        return String.format("%s ±%.0f%%", value, cost.spread() * 100);
+    }
+
+    static String formatRatio(Quantiles ratio) {
+        if (!ratio.present()) return "-";
+        return String.format("%.2f [%.2f-%.2f]", ratio.median, ratio.lower, ratio.upper);
+    }
+
+    private static final String ROW_FORMAT = "%-44s %14s %14s %14s %14s %19s %19s %19s%n";
+
+    /** The rows of one leg, with FFM figures from the leg of the JVMs that have the FFM API. */
+    private double printLeg(String title, String leg, String ffmLeg) {
+        System.out.println(title);
+        System.out.printf(ROW_FORMAT, "row", "bridge ns", "floor ns", "JNA ns", "FFM ns", "bridge/floor",
+                          "JNA/bridge", "FFM/bridge");
+        double worst = 0;
+        for (String row : pairs.getOrDefault(leg, Map.of()).keySet()) {
+            Quantiles bridgeOverFloor = ratio(leg, row, "bridge", "floor");
+            if (bridgeOverFloor.present()) worst = Math.max(worst, bridgeOverFloor.median);
+            System.out.printf(ROW_FORMAT, label(row), formatNs(cost(leg, row, "bridge")),
+                              formatNs(cost(leg, row, "floor")), formatNs(cost(leg, row, "jna")),
+                              formatNs(cost(ffmLeg, row, "ffm")), formatRatio(bridgeOverFloor),
+                              formatRatio(ratio(leg, row, "jna", "bridge")),
+                              formatRatio(ratio(ffmLeg, row, "ffm", "bridge")));
+        }
+        System.out.println();
+        return worst;
+    }
+
+    private static String verdict(boolean met) {
+        return met ? "met" : "MISSED";
+    }
+
+    private void printTable(String mainLeg, String ffmLeg, String i386Leg) {
+        double worst = printLeg("x86_64 (ns per call at the median speed; ratios: median [quartiles] of pairs)",
+                                mainLeg, ffmLeg);
+        if (pairs.containsKey(i386Leg)) {
+            worst = Math.max(worst, printLeg("i386 (32-bit JVM and library)", i386Leg, "-"));
+        }
+
+        System.out.println("targets");
+        for (String leg : new String[] {mainLeg, i386Leg}) {
+            for (String row : pairs.getOrDefault(leg, Map.of()).keySet()) {
+                Quantiles r = ratio(leg, row, "bridge", "floor");
+                if (r.present() && r.median > 1.10) {
+                    System.out.printf("  bridge/floor <= 1.10: %s on %s: %.2f MISSED%n", label(row), leg, r.median);
+                }
+            }
+        }
+        String[][] jnaTargets = {{"handle", "12"}, {"stringIn:16", "10"}, {"stringOut", "5"}};
+        for (String[] target : jnaTargets) {
+            Quantiles r = ratio(mainLeg, target[0], "jna", "bridge");
+            if (!r.present()) continue;
+            double wanted = Double.parseDouble(target[1]);
+            System.out.printf("  JNA/bridge >= %s on %s: %.1f %s%n", target[1], label(target[0]), r.median,
+                              verdict(r.median >= wanted));
+        }
+        for (String leg : new String[] {mainLeg, i386Leg}) {
+            for (String column : new String[] {"bridge", "floor"}) {
+                Quantiles small = cost(leg, "cells:1000", column);
+                Quantiles large = cost(leg, "cells:100000", column);
+                if (!small.present() || !large.present()) continue;
+                double growth = (large.median / 100_000) / (small.median / 1_000);
+                System.out.printf("  String[] cost per name, 100,000 vs 1,000 names (%s, %s): %.3f %s%n", column,
+                                  leg, growth, column.equals("bridge") ? verdict(Math.abs(growth - 1) <= 0.10)
+                                                                       : "(reference)");
+            }
+        }
+        System.out.printf("worst bridge/floor ratio: %.2f%n", worst);
+    }
+
+    private void writePlotData(Path file, String leg) throws IOException {
+        try (PrintWriter out = new PrintWriter(Files.newBufferedWriter(file))) {
+            out.println("# names  bridge_ns  floor_ns  bridge_ns_per_name  floor_ns_per_name  bridge_over_floor");
+            for (String row : pairs.getOrDefault(leg, Map.of()).keySet()) {
+                if (!row.startsWith("cells:")) continue;
+                long names = Long.parseLong(row.substring("cells:".length()));
+                double bridge = cost(leg, row, "bridge").median;
+                double floor = cost(leg, row, "floor").median;
+                out.printf("%d %.1f %.1f %.3f %.3f %.3f%n", names, bridge, floor, bridge / names, floor / names,
+                           ratio(leg, row, "bridge", "floor").median);
+            }
+        }
+    }
+}
