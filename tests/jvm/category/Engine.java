@@ -68,4 +68,37 @@ final class Engine {
         for (long category : categories) names.add(CategoryNI.kxCatGetHierCatName(category));
         return names;
     }
+
+    /**
+     * Everything a set holds, read back through the natives, one line per object: files with
+     * their library, categories deep with their objects, properties, includes and links.
+     */
+    static String describe(long set) {
+        StringBuilder out = new StringBuilder();
+        for (long file : walk(set, FILE)) {
+            out.append("file ").append(Path.of(CategoryNI.kxCatGetFilePath(file)).getFileName())
+                .append(" library=").append(CategoryNI.kxCatGetLibName(file)).append('\n');
+            for (long category : walk(file, CATEGORY | DEEP)) {
+                out.append("  category ").append(CategoryNI.kxCatGetHierCatName(category)).append('\n');
+                for (long element : walk(category, ELEMENT)) {
+                    COM.quorvel.ryl.CatLibObj object = new COM.quorvel.ryl.CatLibObj();
+                    object.kxCatGetLibObj(element);
+                    out.append("    object ").append(object.libString).append('|').append(object.cellString)
+                        .append('|').append(object.viewString).append('|').append(object.fileString).append('\n');
+                }
+                for (long property : walk(category, PROPERTY)) {
+                    out.append("    property ").append(CategoryNI.kxCatGetPropName(property)).append('=')
+                        .append(CategoryNI.kxCatGetPropValue(property)).append('\n');
+                }
+                for (long include : walk(category, INCLUDE)) {
+                    out.append("    include ").append(CategoryNI.kxCatGetIncludePath(include)).append('\n');
+                }
+                for (long link : walk(category, LINK)) {
+                    out.append("    link ").append(CategoryNI.kxCatGetLinkName(link)).append(" -> ")
+                        .append(CategoryNI.kxCatGetHierCatName(CategoryNI.kxCatGetLinkedCat(link))).append('\n');
+                }
+            }
+        }
+        return out.toString();
+    }
 }
