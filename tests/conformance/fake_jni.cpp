@@ -1,0 +1,433 @@
+#include "fake_jni.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <utility>
+
+#include "recorder.h"
+
+namespace rig {
+namespace {
+
+FakeVm& vmOf(JNIEnv* env) {
+    // The environment handed out is the first member of the fake's Env record.
+    struct EnvView {
+        JNIEnv_ env;
+        FakeVm* owner;
+    };
+    return *reinterpret_cast<EnvView*>(env)->owner;
+}
+
+const char* const kStringSignature = "Ljava/lang/String;";
+
+constexpr std::size_t kSlotCount = sizeof(JNINativeInterface_) / sizeof(void*);
+
+template <std::size_t Slot>
+void JNICALL unexpectedCall(JNIEnv* env) {
+    vmOf(env).violation("unexpected VM call: function table slot " + std::to_string(Slot));
+}
+
+template <std::size_t... Slots>
+void fillWithTraps(void** slots, std::index_sequence<Slots...>) {
+    ((slots[Slots] = reinterpret_cast<void*>(&unexpectedCall<Slots>)), ...);
+}
+
+jclass JNICALL findClass(JNIEnv* env, const char* name) {
+    FakeVm& vm = vmOf(env);
+    const std::string event = "FindClass " + textOf(name);
+    vm.enter(event);
+    if (vm.refuses(Request::FindClass)) {
+        vm.refuse(event, "NoClassDefFoundError");
+        return nullptr;
+    }
+    if (name != nullptr && std::strcmp(name, "java/lang/String") == 0) {
+        return static_cast<jclass>(vm.newRef(vm.stringClass_));
+    }
+    vm.violation("FindClass of a class the library has no use for: " + textOf(name));
+    return nullptr;
+}
+
+jclass JNICALL getObjectClass(JNIEnv* env, jobject object) {
+    FakeVm& vm = vmOf(env);
+    const std::string event = "GetObjectClass " + vm.name(object);
+    vm.enter(event);
+    FakeVm::Object* target = vm.resolve(object, "GetObjectClass");
+    if (vm.refuses(Request::GetObjectClass)) {
+        vm.refuse(event, "OutOfMemoryError");
+        return nullptr;
+    }
+    if (target == nullptr || target->cls == nullptr) return nullptr;
+    return static_cast<jclass>(vm.newRef(target->cls));
+}
+
+jfieldID JNICALL getFieldId(JNIEnv* env, jclass cls, const char* name, const char* signature) {
+    FakeVm& vm = vmOf(env);
+    const std::string event = "GetFieldID " + vm.name(cls) + " " + textOf(name) + " " + textOf(signature);
+    vm.enter(event);
+    FakeVm::Object* owner = vm.resolve(cls, "GetFieldID");
+    if (vm.refuses(Request::GetFieldID)) {
+        vm.refuse(event, "OutOfMemoryError");
+        return nullptr;
+    }
+    if (owner == nullptr || owner->kind != FakeVm::Object::Kind::Class) {
+        vm.violation("GetFieldID on something that is no class");
+        return nullptr;
+    }
+    for (const auto& field : owner->fields) {
+        if (name != nullptr && signature != nullptr && field->name == name && field->signature == signature) {
+            return reinterpret_cast<jfieldID>(field.get());
+        }
+    }
+    vm.refuse(event, "NoSuchFieldError");
+    return nullptr;
+}
+
+void JNICALL setObjectField(JNIEnv* env, jobject object, jfieldID fieldId, jobject value) {
+    FakeVm& vm = vmOf(env);
+    auto* field = reinterpret_cast<FakeVm::Field*>(fieldId);
+    vm.enter("SetObjectField " + vm.name(object) + " " + (field == nullptr ? "null" : field->name) + " " +
+             vm.name(value));
+    FakeVm::Object* target = vm.resolve(object, "SetObjectField");
+    FakeVm::Object* stored = value == nullptr ? nullptr : vm.resolve(value, "SetObjectField");
+    if (target == nullptr || field == nullptr || target->cls != field->owner) {
+        vm.violation("SetObjectField with a field of another class or no field");
+        return;
+    }
+    target->values[field->name] = stored;
+}
+
+jstring JNICALL newStringUtf(JNIEnv* env, const char* bytes) {
+    FakeVm& vm = vmOf(env);
+    const std::string event = "NewStringUTF " + textOf(bytes);
+    vm.enter(event);
+    if (vm.refuses(Request::NewStringUTF)) {
+        vm.refuse(event, "OutOfMemoryError");
+        return nullptr;
+    }
+    if (bytes == nullptr) {
+        vm.violation("NewStringUTF of a null pointer");
+        return nullptr;
+    }
+    FakeVm::Object* string = vm.makeObject(FakeVm::Object::Kind::String, "s");
+    string->bytes = bytes;
+    string->cls = vm.stringClass_;
+    return static_cast<jstring>(vm.newRef(string));
+}
+
+const char* JNICALL getStringUtfChars(JNIEnv* env, jstring text, jboolean* isCopy) {
+    FakeVm& vm = vmOf(env);
+    const std::string event = "GetStringUTFChars " + vm.name(text);
+    vm.enter(event);
+    FakeVm::Object* string = vm.resolve(text, "GetStringUTFChars");
+    if (vm.refuses(Request::GetStringUTFChars)) {
+        vm.refuse(event, "OutOfMemoryError");
+        return nullptr;
+    }
+    if (string == nullptr || string->kind != FakeVm::Object::Kind::String) {
+        vm.violation("GetStringUTFChars of something that is no String");
+        return nullptr;
+    }
+    // A fresh copy per lend, so that bytes given back with the wrong pointer are told apart.
+    auto* bytes = new char[string->bytes.size() + 1];
+    std::memcpy(bytes, string->bytes.c_str(), string->bytes.size() + 1);
+    vm.lendOf_[bytes] = vm.lends_.size();
+    vm.lends_.push_back(FakeVm::Lend{string, bytes, false});
+    if (isCopy != nullptr) *isCopy = JNI_TRUE;
+    return bytes;
+}
+
+void JNICALL releaseStringUtfChars(JNIEnv* env, jstring text, const char* bytes) {
+    FakeVm& vm = vmOf(env);
+    vm.enter("ReleaseStringUTFChars " + vm.name(text), true);
+    FakeVm::Object* string = vm.resolve(text, "ReleaseStringUTFChars");
+    auto found = vm.lendOf_.find(bytes);
+    if (found != vm.lendOf_.end()) {
+        FakeVm::Lend& lend = vm.lends_[found->second];
+        if (lend.givenBack) {
+            vm.violation("bytes of " + lend.string->label + " given back twice");
+        } else if (lend.string != string) {
+            vm.violation("bytes of " + lend.string->label + " given back with " + vm.name(text));
+        }
+        lend.givenBack = true;
+        // Spoil what was given back: a service that still read them would record junk.
+        std::memset(lend.bytes, '#', std::strlen(lend.bytes));
+        return;
+    }
+    vm.violation("ReleaseStringUTFChars of bytes the VM never lent");
+}
+
+jsize JNICALL getArrayLength(JNIEnv* env, jarray array) {
+    FakeVm& vm = vmOf(env);
+    vm.enter("GetArrayLength " + vm.name(array));
+    FakeVm::Object* target = vm.resolve(array, "GetArrayLength");
+    if (target == nullptr || target->kind != FakeVm::Object::Kind::Array) {
+        vm.violation("GetArrayLength of something that is no array");
+        return 0;
+    }
+    return static_cast<jsize>(target->elements.size());
+}
+
+jobjectArray JNICALL newObjectArray(JNIEnv* env, jsize length, jclass elementClass, jobject initial) {
+    FakeVm& vm = vmOf(env);
+    const std::string event =
+        "NewObjectArray " + std::to_string(length) + " " + vm.name(elementClass) + " " + vm.name(initial);
+    vm.enter(event);
+    FakeVm::Object* cls = vm.resolve(elementClass, "NewObjectArray");
+    FakeVm::Object* value = initial == nullptr ? nullptr : vm.resolve(initial, "NewObjectArray");
+    if (vm.refuses(Request::NewObjectArray)) {
+        vm.refuse(event, "OutOfMemoryError");
+        return nullptr;
+    }
+    if (length < 0 || cls == nullptr || cls->kind != FakeVm::Object::Kind::Class) {
+        vm.violation("NewObjectArray with a negative length or no class");
+        return nullptr;
+    }
+    FakeVm::Object* array = vm.makeObject(FakeVm::Object::Kind::Array, "a");
+    array->cls = cls;
+    array->elements.assign(static_cast<std::size_t>(length), value);
+    return static_cast<jobjectArray>(vm.newRef(array));
+}
+
+jobject JNICALL getObjectArrayElement(JNIEnv* env, jobjectArray array, jsize index) {
+    FakeVm& vm = vmOf(env);
+    const std::string event = "GetObjectArrayElement " + vm.name(array) + " " + std::to_string(index);
+    vm.enter(event);
+    FakeVm::Object* target = vm.resolve(array, "GetObjectArrayElement");
+    if (vm.refuses(Request::GetObjectArrayElement)) {
+        vm.refuse(event, "OutOfMemoryError");
+        return nullptr;
+    }
+    if (target == nullptr || index < 0 || static_cast<std::size_t>(index) >= target->elements.size()) {
+        vm.violation("GetObjectArrayElement out of bounds");
+        return nullptr;
+    }
+    FakeVm::Object* element = target->elements[static_cast<std::size_t>(index)];
+    return element == nullptr ? nullptr : vm.newRef(element);
+}
+
+void JNICALL setObjectArrayElement(JNIEnv* env, jobjectArray array, jsize index, jobject value) {
+    FakeVm& vm = vmOf(env);
+    vm.enter("SetObjectArrayElement " + vm.name(array) + " " + std::to_string(index) + " " + vm.name(value));
+    FakeVm::Object* target = vm.resolve(array, "SetObjectArrayElement");
+    FakeVm::Object* stored = value == nullptr ? nullptr : vm.resolve(value, "SetObjectArrayElement");
+    if (target == nullptr || index < 0 || static_cast<std::size_t>(index) >= target->elements.size()) {
+        vm.violation("SetObjectArrayElement out of bounds");
+        return;
+    }
+    target->elements[static_cast<std::size_t>(index)] = stored;
+}
+
+void JNICALL deleteLocalRef(JNIEnv* env, jobject reference) {
+    FakeVm& vm = vmOf(env);
+    vm.enter("DeleteLocalRef " + vm.name(reference));
+    vm.dropRef(reference);
+}
+
+}  // namespace
+
+FakeVm::FakeVm() {
+    fillWithTraps(reinterpret_cast<void**>(&table_), std::make_index_sequence<kSlotCount>{});
+    table_.FindClass = findClass;
+    table_.GetObjectClass = getObjectClass;
+    table_.GetFieldID = getFieldId;
+    table_.SetObjectField = setObjectField;
+    table_.NewStringUTF = newStringUtf;
+    table_.GetStringUTFChars = getStringUtfChars;
+    table_.ReleaseStringUTFChars = releaseStringUtfChars;
+    table_.GetArrayLength = getArrayLength;
+    table_.NewObjectArray = newObjectArray;
+    table_.GetObjectArrayElement = getObjectArrayElement;
+    table_.SetObjectArrayElement = setObjectArrayElement;
+    table_.DeleteLocalRef = deleteLocalRef;
+    env_.env.functions = &table_;
+    env_.owner = this;
+
+    stringClass_ = makeObject(Object::Kind::Class, "c");
+    stringClass_->className = "java/lang/String";
+    receiver_ = makeObject(Object::Kind::Class, "c");
+    receiver_->className = "COM/quorvel/ryl/CategoryNI";
+}
+
+FakeVm::~FakeVm() {
+    for (Lend& lend : lends_) delete[] lend.bytes;
+}
+
+JNIEnv* FakeVm::env() { return &env_.env; }
+
+jclass FakeVm::receiverClass() { return static_cast<jclass>(newRef(receiver_)); }
+
+jstring FakeVm::string(const std::string& bytes) {
+    Object* object = makeObject(Object::Kind::String, "s");
+    object->bytes = bytes;
+    object->cls = stringClass_;
+    return static_cast<jstring>(newRef(object));
+}
+
+jobjectArray FakeVm::stringArray(const std::vector<std::optional<std::string>>& elements) {
+    std::vector<Object*> strings;
+    strings.reserve(elements.size());
+    for (const auto& element : elements) {
+        if (!element) {
+            strings.push_back(nullptr);
+            continue;
+        }
+        Object* object = makeObject(Object::Kind::String, "s");
+        object->bytes = *element;
+        object->cls = stringClass_;
+        strings.push_back(object);
+    }
+    Object* array = makeObject(Object::Kind::Array, "a");
+    array->cls = stringClass_;
+    array->elements = std::move(strings);
+    return static_cast<jobjectArray>(newRef(array));
+}
+
+jclass FakeVm::classWithStringFields(const std::string& className, const std::vector<std::string>& fields) {
+    Object* cls = makeObject(Object::Kind::Class, "c");
+    cls->className = className;
+    for (const std::string& field : fields) {
+        cls->fields.push_back(std::make_unique<Field>(Field{cls, field, kStringSignature}));
+    }
+    return static_cast<jclass>(newRef(cls));
+}
+
+jclass FakeVm::catLibObjClass(const std::string& lacking) {
+    std::vector<std::string> fields;
+    for (const char* field : {"libString", "cellString", "viewString", "fileString"}) {
+        if (lacking != field) fields.emplace_back(field);
+    }
+    return classWithStringFields("COM/quorvel/ryl/CatLibObj", fields);
+}
+
+jobject FakeVm::instanceOf(jclass cls) {
+    Object* object = makeObject(Object::Kind::Instance, "o");
+    object->cls = resolve(cls, "instanceOf");
+    return newRef(object);
+}
+
+void FakeVm::setField(jobject object, const std::string& field, jstring value) {
+    resolve(object, "setField")->values[field] = value == nullptr ? nullptr : resolve(value, "setField");
+}
+
+void FakeVm::refuseNth(int n) { refuseNth_.insert(n); }
+
+void FakeVm::refuseNthOf(Request kind, int n) { refuseNthOf_.insert({kind, n}); }
+
+void FakeVm::beginCall() {
+    baseline_ = live_;
+    peak_ = live_;
+    refusableSeen_ = 0;
+    seenOf_.clear();
+    pending_.clear();
+    for (Lend& lend : lends_) lend.givenBack = true;  // earlier calls were checked already
+}
+
+void FakeVm::endCall() {
+    for (Lend& lend : lends_) {
+        if (!lend.givenBack) {
+            violation("bytes of " + lend.string->label + " never given back");
+            lend.givenBack = true;
+        }
+    }
+    refuseNth_.clear();
+    refuseNthOf_.clear();
+}
+
+bool FakeVm::isString(jobject object) const {
+    if (object == nullptr) return false;
+    auto* ref = reinterpret_cast<const Ref*>(object);
+    return ref->target->kind == Object::Kind::String;
+}
+
+std::string FakeVm::bytesOf(jobject string) const {
+    return reinterpret_cast<const Ref*>(string)->target->bytes;
+}
+
+std::string FakeVm::labelOf(jobject object) const { return name(object); }
+
+std::vector<std::optional<std::string>> FakeVm::elementsOf(jobject array) const {
+    std::vector<std::optional<std::string>> elements;
+    for (const Object* element : reinterpret_cast<const Ref*>(array)->target->elements) {
+        if (element == nullptr) {
+            elements.emplace_back(std::nullopt);
+        } else {
+            elements.emplace_back(element->bytes);
+        }
+    }
+    return elements;
+}
+
+std::optional<std::string> FakeVm::fieldOf(jobject object, const std::string& field) const {
+    const Object* target = reinterpret_cast<const Ref*>(object)->target;
+    auto found = target->values.find(field);
+    if (found == target->values.end() || found->second == nullptr) return std::nullopt;
+    return found->second->bytes;
+}
+
+void FakeVm::violation(const std::string& what) {
+    violations_.push_back(what);
+    record("VIOLATION " + what);
+    ADD_FAILURE() << "VM rule broken: " << what;
+}
+
+void FakeVm::enter(const std::string& event, bool allowedWithPendingException) {
+    record(event);
+    if (!pending_.empty() && !allowedWithPendingException) {
+        violation(event + " with " + pending_ + " pending");
+    }
+}
+
+bool FakeVm::refuses(Request kind) {
+    const int nth = ++refusableSeen_;
+    const int nthOfKind = ++seenOf_[kind];
+    return refuseNth_.count(nth) != 0 || refuseNthOf_.count({kind, nthOfKind}) != 0;
+}
+
+void FakeVm::refuse(const std::string& event, const std::string& exception) {
+    recordQuietly(event + " -> refused");
+    if (pending_.empty()) pending_ = exception;
+}
+
+FakeVm::Object* FakeVm::resolve(jobject reference, const char* function) {
+    if (reference == nullptr) {
+        violation(std::string(function) + " with a null reference");
+        return nullptr;
+    }
+    auto* ref = reinterpret_cast<Ref*>(reference);
+    if (!ref->live) violation(std::string(function) + " with a deleted local reference");
+    return ref->target;
+}
+
+jobject FakeVm::newRef(Object* target) {
+    refs_.push_back(Ref{target, true});
+    ++live_;
+    if (live_ > peak_) peak_ = live_;
+    return reinterpret_cast<jobject>(&refs_.back());
+}
+
+void FakeVm::dropRef(jobject reference) {
+    if (reference == nullptr) return;  // allowed by the JNI
+    auto* ref = reinterpret_cast<Ref*>(reference);
+    if (!ref->live) {
+        violation("DeleteLocalRef of a reference that is not live: " + ref->target->label);
+        return;
+    }
+    ref->live = false;
+    --live_;
+}
+
+FakeVm::Object* FakeVm::makeObject(Object::Kind kind, const std::string& prefix) {
+    objects_.push_back(std::make_unique<Object>());
+    Object* object = objects_.back().get();
+    object->kind = kind;
+    object->label = prefix + std::to_string(++counters_[prefix]);
+    return object;
+}
+
+std::string FakeVm::name(jobject reference) const {
+    if (reference == nullptr) return "null";
+    return reinterpret_cast<const Ref*>(reference)->target->label;
+}
+
+}  // namespace rig

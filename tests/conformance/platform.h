@@ -1,0 +1,55 @@
+// Everything the conformance rig needs from the operating system, and nothing else.
+//
+// The rest of the rig is portable; only platform_<os>.cpp may use the system's own headers.
+// platform_posix.cpp serves 64-bit and 32-bit Linux. A Windows layer (32-bit, run under wine)
+// must provide the same functions:
+//   - openLibrary/findNative: LoadLibrary and GetProcAddress; JNI functions are exported with the
+//     stdcall decoration, so findNative looks up "_" + name + "@" + argumentBytes;
+//   - the standard error redirection: _dup/_dup2 of descriptor 2 onto a temporary file, and
+//     reading what was appended to it;
+//   - setEnvironmentVariable: _putenv_s (an empty value removes the variable there, so a test of
+//     an empty value needs SetEnvironmentVariable and the C runtime's own copy kept in step);
+//   - the heap watch: patch the import table of riza_ra.dll so that its malloc, free and strdup
+//     come to the hooks below (there is no symbol interposition on Windows).
+#ifndef RIZA_CONFORMANCE_PLATFORM_H
+#define RIZA_CONFORMANCE_PLATFORM_H
+
+#include <cstddef>
+#include <string>
+
+namespace rig::platform {
+
+// Loads the library; null on failure, with the reason in error.
+void* openLibrary(const std::string& path, std::string& error);
+// The address of an exported JNI function, given its plain name and the bytes its arguments take
+// on the stack; null if the library does not export it.
+void* findNative(void* library, const std::string& name, int argumentBytes);
+
+// Points descriptor 2 at an empty temporary file; false if that cannot be done.
+bool redirectStderr();
+// The bytes written to descriptor 2 since the last read.
+std::string readRedirectedStderr();
+// Points descriptor 2 back where it was.
+void restoreStderr();
+
+// Sets a variable of the process environment, or removes it when value is null.
+void setEnvironmentVariable(const std::string& name, const char* value);
+
+// From now on, until stopped, the heap calls that the library makes go to the hooks below.
+void watchHeapOf(void* library);
+void stopWatchingHeap();
+
+}  // namespace rig::platform
+
+// Provided by the portable rig, called by the platform layer for each watched heap call.
+namespace rig::heap {
+// Whether the call may go ahead; a refused strdup or malloc answers null.
+bool permitStrdup(const char* source);
+void notedStrdup(const char* source, void* copy);
+bool permitMalloc(std::size_t size);
+void notedMalloc(std::size_t size, void* block);
+// Whether the block may really be released (false for an address that is no live heap block).
+bool permitFree(void* block);
+}  // namespace rig::heap
+
+#endif

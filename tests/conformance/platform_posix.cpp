@@ -1,0 +1,156 @@
+// The rig's platform layer for Linux, 64-bit and 32-bit.
+//
+// The heap watch interposes malloc, free and strdup: the test program exports them (it is
+// linked with ENABLE_EXPORTS), so the loader binds riza_ra's calls to them. Only calls whose
+// return address lies in the library's mapped segments are routed to the hooks; all others go
+// straight to the C library's allocator.
+#include "platform.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+extern "C" void* __libc_malloc(std::size_t size);
+extern "C" void __libc_free(void* block);
+
+namespace {
+
+struct Segment {
+    std::uintptr_t begin;
+    std::uintptr_t end;
+};
+
+// Filled once by watchHeapOf; read from inside malloc, so plain data only.
+Segment gSegments[16];
+int gSegmentCount = 0;
+volatile bool gWatching = false;
+
+std::uintptr_t gWantedBase = 0;
+
+int collectSegments(dl_phdr_info* info, std::size_t, void*) {
+    if (info->dlpi_addr != gWantedBase) return 0;
+    for (int i = 0; i < info->dlpi_phnum && gSegmentCount < 16; ++i) {
+        const auto& header = info->dlpi_phdr[i];
+        if (header.p_type != PT_LOAD) continue;
+        const std::uintptr_t begin = info->dlpi_addr + header.p_vaddr;
+        gSegments[gSegmentCount++] = Segment{begin, begin + header.p_memsz};
+    }
+    return 1;
+}
+
+bool fromWatchedLibrary(const void* returnAddress) {
+    if (!gWatching) return false;
+    const auto address = reinterpret_cast<std::uintptr_t>(returnAddress);
+    for (int i = 0; i < gSegmentCount; ++i) {
+        if (address >= gSegments[i].begin && address < gSegments[i].end) return true;
+    }
+    return false;
+}
+
+int gSavedStderr = -1;
+int gCaptureFd = -1;
+off_t gReadOffset = 0;
+
+}  // namespace
+
+extern "C" {
+
+void* malloc(std::size_t size) {
+    if (!fromWatchedLibrary(__builtin_return_address(0))) return __libc_malloc(size);
+    if (!rig::heap::permitMalloc(size)) return nullptr;
+    void* block = __libc_malloc(size);
+    rig::heap::notedMalloc(size, block);
+    return block;
+}
+
+void free(void* block) {
+    if (fromWatchedLibrary(__builtin_return_address(0)) && !rig::heap::permitFree(block)) return;
+    __libc_free(block);
+}
+
+char* strdup(const char* source) {
+    if (fromWatchedLibrary(__builtin_return_address(0)) && !rig::heap::permitStrdup(source)) return nullptr;
+    const std::size_t size = std::strlen(source) + 1;
+    auto* copy = static_cast<char*>(__libc_malloc(size));
+    if (copy == nullptr) return nullptr;
+    std::memcpy(copy, source, size);
+    if (fromWatchedLibrary(__builtin_return_address(0))) rig::heap::notedStrdup(source, copy);
+    return copy;
+}
+
+}  // extern "C"
+
+namespace rig::platform {
+
+void* openLibrary(const std::string& path, std::string& error) {
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) error = dlerror();
+    return library;
+}
+
+void* findNative(void* library, const std::string& name, int) {
+    return dlsym(library, name.c_str());
+}
+
+bool redirectStderr() {
+    if (gCaptureFd < 0) {
+        std::FILE* file = std::tmpfile();
+        if (file == nullptr) return false;
+        gCaptureFd = fileno(file);  // kept open for the whole run
+    }
+    if (ftruncate(gCaptureFd, 0) != 0 || lseek(gCaptureFd, 0, SEEK_SET) != 0) return false;
+    gReadOffset = 0;
+    gSavedStderr = dup(2);
+    return gSavedStderr >= 0 && dup2(gCaptureFd, 2) >= 0;
+}
+
+std::string readRedirectedStderr() {
+    std::string bytes;
+    if (gCaptureFd < 0) return bytes;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = pread(gCaptureFd, buffer, sizeof buffer, gReadOffset);
+        if (count <= 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(count));
+        gReadOffset += count;
+    }
+    return bytes;
+}
+
+void restoreStderr() {
+    if (gSavedStderr < 0) return;
+    dup2(gSavedStderr, 2);
+    close(gSavedStderr);
+    gSavedStderr = -1;
+}
+
+void setEnvironmentVariable(const std::string& name, const char* value) {
+    if (value == nullptr) {
+        unsetenv(name.c_str());
+    } else {
+        setenv(name.c_str(), value, 1);
+    }
+}
+
+void watchHeapOf(void* library) {
+    if (gSegmentCount == 0) {
+        // Any exported symbol tells which loaded object the library is.
+        void* symbol = dlsym(library, "Java_COM_quorvel_ryl_CategoryNI_kxCatInit");
+        Dl_info info{};
+        if (symbol != nullptr && dladdr(symbol, &info) != 0) {
+            gWantedBase = reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+            // dlpi_addr is the load bias, which for a shared object is its base address.
+            dl_iterate_phdr(collectSegments, nullptr);
+        }
+    }
+    gWatching = true;
+}
+
+void stopWatchingHeap() { gWatching = false; }
+
+}  // namespace rig::platform

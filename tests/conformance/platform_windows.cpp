@@ -1,0 +1,151 @@
+// The rig's platform layer for 32-bit Windows (run under wine).
+//
+// The natives are found by their stdcall names. The heap watch rewrites riza_ra.dll's own import
+// table: its slots for malloc, free and strdup (the C runtime exports strdup as _strdup) then
+// point at the hooks below, so exactly the library's calls reach them and nobody else's. The
+// slots stay rewritten for the rest of the run; outside a watched call the hooks pass straight
+// through to the C runtime.
+#include "platform.h"
+
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+volatile bool gWatching = false;
+bool gImportsRewritten = false;
+
+void* __cdecl watchedMalloc(std::size_t size) {
+    if (!gWatching) return std::malloc(size);
+    if (!rig::heap::permitMalloc(size)) return nullptr;
+    void* block = std::malloc(size);
+    rig::heap::notedMalloc(size, block);
+    return block;
+}
+
+void __cdecl watchedFree(void* block) {
+    if (gWatching && !rig::heap::permitFree(block)) return;
+    std::free(block);
+}
+
+char* __cdecl watchedStrdup(const char* source) {
+    const bool watched = gWatching;
+    if (watched && !rig::heap::permitStrdup(source)) return nullptr;
+    char* copy = _strdup(source);
+    if (watched) rig::heap::notedStrdup(source, copy);
+    return copy;
+}
+
+void* hookFor(const char* importedName) {
+    if (std::strcmp(importedName, "malloc") == 0) return reinterpret_cast<void*>(&watchedMalloc);
+    if (std::strcmp(importedName, "free") == 0) return reinterpret_cast<void*>(&watchedFree);
+    if (std::strcmp(importedName, "_strdup") == 0 || std::strcmp(importedName, "strdup") == 0) {
+        return reinterpret_cast<void*>(&watchedStrdup);
+    }
+    return nullptr;
+}
+
+// Points every import slot of the module that names one of the watched functions at its hook.
+void rewriteHeapImports(HMODULE module) {
+    auto* base = reinterpret_cast<unsigned char*>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& directory =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (directory.VirtualAddress == 0) return;
+
+    for (auto* dll = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
+         dll->Name != 0; ++dll) {
+        // The name table stays as linked; the address table is what the loader filled in.
+        const DWORD namesRva = dll->OriginalFirstThunk != 0 ? dll->OriginalFirstThunk : dll->FirstThunk;
+        auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + namesRva);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->FirstThunk);
+        for (; names->u1.AddressOfData != 0; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+            const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            void* hook = hookFor(reinterpret_cast<const char*>(byName->Name));
+            if (hook == nullptr) continue;
+            DWORD previous = 0;
+            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &previous);
+            slots->u1.Function = reinterpret_cast<ULONG_PTR>(hook);
+            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, previous, &previous);
+        }
+    }
+}
+
+int gSavedStderr = -1;
+int gCaptureFd = -1;
+long long gReadOffset = 0;
+
+}  // namespace
+
+namespace rig::platform {
+
+void* openLibrary(const std::string& path, std::string& error) {
+    HMODULE library = LoadLibraryA(path.c_str());
+    if (library == nullptr) error = "LoadLibrary failed with error " + std::to_string(GetLastError());
+    return reinterpret_cast<void*>(library);
+}
+
+void* findNative(void* library, const std::string& name, int argumentBytes) {
+    const std::string decorated = "_" + name + "@" + std::to_string(argumentBytes);
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), decorated.c_str()));
+}
+
+bool redirectStderr() {
+    if (gCaptureFd < 0) {
+        char directory[MAX_PATH];
+        char path[MAX_PATH];
+        if (GetTempPathA(MAX_PATH, directory) == 0) return false;
+        if (GetTempFileNameA(directory, "rig", 0, path) == 0) return false;
+        // Binary, so the capture holds the bytes the library wrote, without newline translation;
+        // removed when the run ends. Kept open for the whole run.
+        gCaptureFd = _open(path, _O_RDWR | _O_BINARY | _O_TRUNC | _O_TEMPORARY);
+        if (gCaptureFd < 0) return false;
+    }
+    // Descriptor 2 shares this file position with the capture, so both start again at 0.
+    if (_chsize(gCaptureFd, 0) != 0 || _lseeki64(gCaptureFd, 0, SEEK_SET) != 0) return false;
+    gReadOffset = 0;
+    gSavedStderr = _dup(2);
+    return gSavedStderr >= 0 && _dup2(gCaptureFd, 2) == 0;
+}
+
+std::string readRedirectedStderr() {
+    std::string bytes;
+    if (gCaptureFd < 0) return bytes;
+    // Reading through the shared position leaves it at the end, where the next write belongs.
+    if (_lseeki64(gCaptureFd, gReadOffset, SEEK_SET) < 0) return bytes;
+    char buffer[4096];
+    for (;;) {
+        const int count = _read(gCaptureFd, buffer, sizeof buffer);
+        if (count <= 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(count));
+        gReadOffset += count;
+    }
+    return bytes;
+}
+
+void restoreStderr() {
+    if (gSavedStderr < 0) return;
+    _dup2(gSavedStderr, 2);
+    _close(gSavedStderr);
+    gSavedStderr = -1;
+}
+
+void watchHeapOf(void* library) {
+    if (!gImportsRewritten) {
+        rewriteHeapImports(static_cast<HMODULE>(library));
+        gImportsRewritten = true;
+    }
+    gWatching = true;
+}
+
+void stopWatchingHeap() { gWatching = false; }
+
+}  // namespace rig::platform

@@ -1,0 +1,156 @@
+#include "rig.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform.h"
+
+namespace rig {
+namespace {
+
+void* gLibrary = nullptr;
+std::string gLoadError;
+
+struct HeapCounters {
+    int strdups = 0;
+    int mallocs = 0;
+    int blocks = 0;
+    int failStrdup = 0;
+    int failMalloc = 0;
+};
+HeapCounters gHeap;
+
+char gStderrBuffer[1 << 16];
+bool gCapturing = false;
+
+void logStderr(const std::string& bytes, bool flushed) {
+    if (bytes.empty()) return;
+    recordQuietly(std::string(flushed ? "stderr " : "stderr unflushed ") + quoted(bytes));
+}
+
+void drainStderr() {
+    if (gCapturing) logStderr(platform::readRedirectedStderr(), true);
+}
+
+}  // namespace
+
+void* libraryHandle() {
+    if (gLibrary == nullptr && gLoadError.empty()) {
+        gLibrary = platform::openLibrary(RIZA_RA_LIBRARY_PATH, gLoadError);
+    }
+    return gLibrary;
+}
+
+void* findNativeOrFail(const std::string& name, int argumentBytes) {
+    void* library = libraryHandle();
+    if (library == nullptr) {
+        ADD_FAILURE() << "cannot load " << RIZA_RA_LIBRARY_PATH << ": " << gLoadError;
+        return nullptr;
+    }
+    void* function = platform::findNative(library, name, argumentBytes);
+    if (function == nullptr) ADD_FAILURE() << "the library does not export " << name;
+    return function;
+}
+
+void failStrdupNumber(int k) { gHeap.failStrdup = k; }
+void failMallocNumber(int k) { gHeap.failMalloc = k; }
+
+namespace heap {
+
+bool permitStrdup(const char* source) {
+    if (++gHeap.strdups != gHeap.failStrdup) return true;
+    record("strdup " + textOf(source) + " -> refused");
+    return false;
+}
+
+void notedStrdup(const char* source, void* copy) {
+    record("strdup " + textOf(source));
+    labelAddress(copy, textOf(source), true);
+}
+
+bool permitMalloc(std::size_t size) {
+    if (++gHeap.mallocs != gHeap.failMalloc) return true;
+    record("malloc " + std::to_string(size) + " -> refused");
+    return false;
+}
+
+void notedMalloc(std::size_t size, void* block) {
+    const std::string name = "<block" + std::to_string(++gHeap.blocks) + ">";
+    record("malloc " + std::to_string(size) + " -> " + name);
+    labelAddress(block, name, true);
+}
+
+bool permitFree(void* block) {
+    if (block == nullptr) {
+        record("free null");
+        return true;
+    }
+    Label* label = labelOf(block);
+    if (label == nullptr) {
+        record("VIOLATION free of an address that is no heap block: " + handleOf(block));
+        ADD_FAILURE() << "the library freed an address that is no heap block";
+        return false;
+    }
+    if (!label->heapBlock || label->released) {
+        record("VIOLATION free " + label->name + (label->released ? " again" : ""));
+        ADD_FAILURE() << "the library freed " << label->name << (label->released ? " twice" : "");
+        return false;
+    }
+    record("free " + label->name);
+    label->released = true;
+    return true;
+}
+
+}  // namespace heap
+
+CallScope::CallScope(FakeVm& vm) : vm_(vm) {
+    libraryHandle();
+    clearEvents();
+    vm_.beginCall();
+    std::fflush(stderr);
+    gCapturing = platform::redirectStderr();
+    if (!gCapturing) ADD_FAILURE() << "cannot redirect the standard error stream";
+    // Fully buffered, so that a line the library does not flush stays visible as unflushed.
+    std::setvbuf(stderr, gStderrBuffer, _IOFBF, sizeof gStderrBuffer);
+    setBeforeEventHook(drainStderr);
+    gHeap.strdups = 0;
+    gHeap.mallocs = 0;
+    if (gLibrary != nullptr) platform::watchHeapOf(gLibrary);
+}
+
+CallScope::~CallScope() {
+    platform::stopWatchingHeap();
+    gHeap.failStrdup = 0;
+    gHeap.failMalloc = 0;
+    drainStderr();
+    std::fflush(stderr);
+    if (gCapturing) logStderr(platform::readRedirectedStderr(), false);
+    setBeforeEventHook(nullptr);
+    platform::restoreStderr();
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
+    gCapturing = false;
+    vm_.endCall();
+}
+
+void BridgeTest::SetUp() {
+    reset();
+    gHeap = HeapCounters{};
+}
+
+std::vector<std::string> BridgeTest::observed() const {
+    std::vector<std::string> kept;
+    for (const std::string& event : events()) {
+        if (event.rfind("DeleteLocalRef ", 0) != 0) kept.push_back(event);
+    }
+    return kept;
+}
+
+std::string BridgeTest::stderrText() const {
+    std::string text;
+    for (const std::string& event : events()) {
+        if (event.rfind("stderr ", 0) == 0) text += event + "\n";
+    }
+    return text;
+}
+
+}  // namespace rig
