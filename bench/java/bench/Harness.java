@@ -77,8 +77,9 @@ public final class Harness {
         System.out.println("sink " + sink);
     }
 
+    /** A column may be named twice as name#tag, so that a run can compare a column with itself. */
     static Column columnNamed(String name) throws ReflectiveOperationException {
-        switch (name) {
+        switch (name.split("#")[0]) {
             case "bridge":
                 return new BridgeColumn();
             case "floor":
