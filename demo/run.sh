@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
-# demo/run.sh BUILD: compiles the demo program against the four classes in BUILD and runs it on
-# the working stand-ins of the services, in a fresh copy of the sample category files
-# (BUILD/demo/scratch, remade on every run; the source tree is never written).
+# demo/run.sh BUILD [WORKDIR]: compiles the demo program against the four classes in BUILD and
+# runs it on the working stand-ins of the services, in a fresh copy of the sample category files.
+# WORKDIR (default BUILD/demo) receives the compiled demo and the scratch copy, both remade on
+# every run; the source tree is never written.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(cd "${1:?usage: demo/run.sh BUILD}" && pwd)
+build=$(cd "${1:?usage: demo/run.sh BUILD [WORKDIR]}" && pwd)
+work=${2:-$build/demo}
 
-# The JVM comes from the JDK the build was configured with, so classes and library agree.
-jdk=$(sed -n 's/^RIZA_JDK_HOME:[A-Z]*=//p' "$build/CMakeCache.txt")
-if [ -z "$jdk" ] || [ ! -x "$jdk/bin/java" ]; then
+cached() {
+    sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"
+}
+# The JDK the build was configured with compiles the demo, so classes and library agree; the
+# JVM is the one the build names for running Java (a 32-bit one for a 32-bit build), else that
+# JDK's own.
+jdk=$(cached RIZA_JDK_HOME)
+if [ -z "$jdk" ] || [ ! -x "$jdk/bin/javac" ]; then
     echo "demo/run.sh: no JDK recorded in $build/CMakeCache.txt; configure the build first" >&2
     exit 1
 fi
-for needed in "$build/lib/libriza_ra.so" "$build/java/classes/COM/quorvel/ryl/CategoryNI.class" \
+java=$(cached RIZA_JAVA)
+[ -n "$java" ] || java=$jdk/bin/java
+for needed in "$java" "$build/lib/libriza_ra.so" "$build/java/classes/COM/quorvel/ryl/CategoryNI.class" \
               "$build/standins/libkxCat.so" "$build/standins/libhbpiServices.so" "$build/standins/libhbpi.so"; do
     if [ ! -e "$needed" ]; then
         echo "demo/run.sh: $needed is missing; build the project first" >&2
@@ -20,13 +29,13 @@ for needed in "$build/lib/libriza_ra.so" "$build/java/classes/COM/quorvel/ryl/Ca
     fi
 done
 
-classes=$build/demo/classes
+classes=$work/classes
 rm -rf "$classes"
 mkdir -p "$classes"
 "$jdk/bin/javac" --release 17 -encoding UTF-8 -Xlint:all -Werror \
     -cp "$build/java/classes" -d "$classes" demo/src/demo/*.java
 
-scratch=$build/demo/scratch
+scratch=$work/scratch
 rm -rf "$scratch"
 mkdir -p "$scratch"
 cp demo/categories/*.kxcat "$scratch/"
@@ -35,7 +44,7 @@ chmod a-w "$scratch/vendor.kxcat"
 
 # The cell-library services are handed the program path from here; for a Java program that is
 # the launcher.
-export ZNT_JAVA_APP_ARG_ZERO="$jdk/bin/java"
+export ZNT_JAVA_APP_ARG_ZERO=$java
 export LD_LIBRARY_PATH="$build/standins${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
-exec "$jdk/bin/java" -Xcheck:jni -Djava.library.path="$build/lib" \
+exec "$java" -Xcheck:jni -Djava.library.path="$build/lib" \
     -cp "$build/java/classes:$classes" demo.Main "$scratch"

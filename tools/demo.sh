@@ -4,10 +4,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
+mkdir -p "$build"
+log=$build/demo-build.log
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-# Only what the demo runs on: the library, its Java classes and the three stand-ins.
-cmake --build "$build" -j "$(nproc)" \
-    --target riza_ra riza_standin_kxcat riza_standin_hbpiServices riza_standin_hbpi
-echo
+# The build's own chatter goes to a log, so that the demo's output stands alone.
+echo "Building riza_ra and the stand-ins of its services in $build (log: $log) ..."
+if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+       cmake --build "$build" -j "$(nproc)" \
+           --target riza_ra riza_standin_kxcat riza_standin_hbpiServices riza_standin_hbpi; } >"$log" 2>&1; then
+    cat "$log"
+    echo "tools/demo.sh: the build failed (output above)" >&2
+    exit 1
+fi
 bash demo/run.sh "$build"
