@@ -250,7 +250,7 @@ int kxCatSave(void* handle, const char* first, const char* second) {
     std::set<std::string> targets;
     for (auto& file : set->files) {
         if (second != nullptr && !sameText(file->library, second)) continue;
-        std::string target = inPlace ? file->path : resolvePath(first, baseNameOf(file->path));
+        std::string target = inPlace ? file->path : resolvePath(resolvePath(set->root, first), baseNameOf(file->path));
         if (!targets.insert(target).second) return kConflict;
         if (inPlace) {
             // Never write over a file that is read-only or that someone changed since it was read.

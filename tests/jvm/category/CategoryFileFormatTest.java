@@ -280,7 +280,7 @@ class CategoryFileFormatTest {
     void copiesGoIntoADirectoryUnderTheirBaseNames() throws IOException {
         long set = setWithEditedFile("a.kxc", "libA");
         Path copies = Files.createDirectory(root.resolve("copies"));
-        assertEquals(0, CategoryNI.kxCatSave(set, copies.toString(), null));
+        assertEquals(0, CategoryNI.kxCatSave(set, "copies", null), "relative to the set's root");
         assertEquals("kxcat 1\nlibrary\tlibA\ncategory\tadded\n", Files.readString(copies.resolve("a.kxc")));
         assertEquals("kxcat 1\nlibrary\tlibA\n", Files.readString(root.resolve("a.kxc")), "the original stays");
     }
