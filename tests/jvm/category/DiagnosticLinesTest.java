@@ -10,6 +10,7 @@ import java.util.LinkedHashMap;
 import java.util.Map;
 import java.util.stream.Stream;
 
+import org.junit.jupiter.api.AfterAll;
 import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
@@ -34,11 +35,18 @@ class DiagnosticLinesTest {
         outcome = ChildJvm.run(DiagnosticScenarios.class, Map.of(), root.toString());
     }
 
+    @AfterAll
+    static void removeFixture() throws IOException {
+        Engine.deleteTree(root);
+    }
+
     static Stream<Arguments> scenarios() throws IOException {
         Path scratch = Files.createTempDirectory("names");
         DiagnosticScenarios.writeFixture(scratch);
         // Only the names and expectations are used here; the child runs the actions.
-        return DiagnosticScenarios.scenarios(scratch).entrySet().stream()
+        Map<String, DiagnosticScenarios.Scenario> scenarios = DiagnosticScenarios.scenarios(scratch);
+        Engine.deleteTree(scratch);
+        return scenarios.entrySet().stream()
             .map(entry -> Arguments.of(entry.getKey(), entry.getValue().result(), entry.getValue().line()));
     }
 
