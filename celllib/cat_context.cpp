@@ -8,6 +8,7 @@
 #include "diagnostics.h"
 #include "handles.h"
 #include "hbpi.h"
+#include "open_category.h"
 #include "results.h"
 #include "string_array.h"
 #include "texts.h"
@@ -93,15 +94,7 @@ JNIEXPORT jlong JNICALL Java_COM_quorvel_ryl_HBCatCtx_cHBCatOpenEx(JNIEnv* env, 
                                                                    jstring jFirst, jstring jSecond,
                                                                    jint jMode) {
     if (jSecond == nullptr) return 0;
-
-    Vm vm(env);
-    CopiedText first = copyText(vm, jFirst);
-    CopiedText second = copyText(vm, jSecond);
-    void* category = hbCatOpenEx(toPointer(jHandle), first.get(), second.get(), jMode);
-
-    first.release();
-    second.release();
-    return toHandle(category);
+    return openCategory(env, jHandle, jFirst, jSecond, jMode);
 }
 
 // HBCatCtx.cHBCatFindCat(long handle, String first, String second) -> long category; 0 when

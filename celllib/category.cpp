@@ -7,6 +7,7 @@
 
 #include "handles.h"
 #include "hbpi.h"
+#include "open_category.h"
 #include "results.h"
 #include "string_array.h"
 #include "texts.h"
@@ -50,15 +51,7 @@ jobjectArray sMkCatMemberArray(Vm& vm, jlong jCategory, std::int32_t kind) {
 JNIEXPORT jlong JNICALL Java_COM_quorvel_ryl_HBCat_cHBCatOpenEx(JNIEnv* env, jclass, jlong jHandle,
                                                                 jstring jFirst, jstring jSecond, jint jMode) {
     if (jFirst == nullptr || jSecond == nullptr) return 0;
-
-    Vm vm(env);
-    CopiedText first = copyText(vm, jFirst);
-    CopiedText second = copyText(vm, jSecond);
-    void* category = hbCatOpenEx(toPointer(jHandle), first.get(), second.get(), jMode);
-
-    first.release();
-    second.release();
-    return toHandle(category);
+    return openCategory(env, jHandle, jFirst, jSecond, jMode);
 }
 
 // HBCat.cHBCatSave(long category) -> boolean, the service's answer
