@@ -46,17 +46,18 @@ final class CategoryTour {
         checks.that(set != 0, "kxCatInit made no set");
 
         long analog = CategoryNI.kxCatAddCatFile(set, "analog.kxcat", null);
-        checks.that(analog != 0, "analog.kxcat was not added");
+        report(analog != 0, "added analog.kxcat");
         // With the flag set, names the set already holds are skipped instead of failing the call.
-        boolean appended = CategoryNI.kxCatAppendFileList(set, new String[] {"analog.kxcat", "digital.kxcat"}, true);
-        checks.that(appended, "appending digital.kxcat failed");
-        // The complete list in the wanted order: files already in the set keep their handles.
+        report(CategoryNI.kxCatAppendFileList(set, new String[] {"analog.kxcat", "digital.kxcat"}, true),
+                "appended analog.kxcat and digital.kxcat, skipping analog.kxcat: the set has it already");
+        // The complete list in the wanted order: files already in the set stay as they are.
         String[] wanted = {"analog.kxcat", "digital.kxcat", "vendor.kxcat"};
-        checks.that(CategoryNI.kxCatSetFileList(set, wanted), "setting the file list failed");
-        System.out.println("  files: " + String.join(", ", wanted));
+        report(CategoryNI.kxCatSetFileList(set, wanted), "file list set to " + String.join(", ", wanted));
+        List<Long> files = walk(set, FILES);
+        checks.that(files.size() == 3 && files.get(0) == analog, "the set's files are not the list just set");
         System.out.println();
 
-        for (long file : walk(set, FILES)) {
+        for (long file : files) {
             fileTree(file).print(System.out, "  ");
             System.out.println();
         }

@@ -97,29 +97,36 @@ final class CellLibraryTour {
         System.out.println("  looking amplifiers up finds the opening above: " + CategoryTour.yesNo(found == amplifiers));
         checks.that(found == amplifiers, "cHBCatFindCat did not find the open category");
 
-        // Without a library object the library is named; read-only sees what is stored.
-        long stored = HBCat.cHBCatOpenEx(0, "analog", "amplifiers", OPEN_READ_ONLY);
-        checks.that(stored != 0, "the stored amplifiers could not be opened");
-        System.out.println("  as stored, opened read-only:");
-        categoryTree(stored).print(System.out, "    ");
-        List<String> storedCells = names(HBCat.cHBCatGetCells(stored));
-        checks.that(storedCells.equals(List.of("lm311")), "stored cells differ: " + storedCells);
-        checks.that(HBCat.cHBCatClose(stored), "closing the read-only opening failed");
-
         long scratch = HBCat.cHBCatOpenEx(0, "analog", "scratch", OPEN_OR_START_EMPTY);
         checks.that(HBCat.cHBCatAddItem(scratch, "ldo3v3", CELL), "adding ldo3v3 failed");
         checks.that(HBCat.cHBCatSave(scratch), "saving scratch failed");
         List<String> withScratch = names(HBCatCtx.cHBCatGetLibCats(analog));
         checks.that(HBCat.cHBCatRemove(scratch), "removing scratch failed");
         checks.that(HBCat.cHBCatClose(scratch), "closing scratch failed");
-        List<String> categories = names(HBCatCtx.cHBCatGetLibCats(analog));
-        System.out.println("  categories of analog: " + String.join(", ", categories)
-                + "   (with scratch saved: " + String.join(", ", withScratch) + "; then removed)");
-        checks.that(categories.equals(List.of("opamps", "amplifiers")), "library categories differ: " + categories);
+        System.out.println("  category scratch: saved (the library's categories were then "
+                + String.join(", ", withScratch) + "), removed, closed");
+        checks.that(withScratch.contains("scratch"), "the saved scratch is not among the library's categories");
 
+        List<String> categories = names(HBCatCtx.cHBCatGetLibCats(analog));
+        checks.that(categories.equals(List.of("opamps", "amplifiers")), "library categories differ: " + categories);
         List<String> loose = names(HBCatCtx.cHBCatGetCellsNotInCat(analog));
-        System.out.println("  cells of analog in no category: " + String.join(", ", loose));
         checks.that(loose.equals(List.of("ldo3v3", "bandgap")), "cells in no category differ: " + loose);
+        System.out.println();
+        Tree library = new Tree("library analog, as stored");
+        for (String name : categories) {
+            // Without a library object the library is named; read-only sees what is stored.
+            long stored = HBCat.cHBCatOpenEx(0, "analog", name, OPEN_READ_ONLY);
+            checks.that(stored != 0, "the stored " + name + " could not be opened");
+            library.add(categoryTree(stored));
+            if (name.equals("amplifiers")) {
+                List<String> storedCells = names(HBCat.cHBCatGetCells(stored));
+                checks.that(storedCells.equals(List.of("lm311")), "stored cells differ: " + storedCells);
+            }
+            checks.that(HBCat.cHBCatClose(stored), "closing the read-only " + name + " failed");
+        }
+        library.add("in no category: " + String.join(", ", loose));
+        library.print(System.out, "  ");
+        System.out.println();
 
         checks.that(HBCat.cHBCatClose(amplifiers), "closing amplifiers failed");
         checks.that(HBCatCtx.cHBReleaseObj(analog), "releasing analog failed");
