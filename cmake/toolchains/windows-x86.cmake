@@ -18,9 +18,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Every program and DLL carries its own C and C++ runtime (libgcc, libstdc++, winpthread), so
-# nothing but the system's DLLs and ours must be found at run time.
+# nothing but the system's DLLs and ours must be found at run time. A DLL that exports all its
+# symbols (no module-definition file) must not export those runtimes' symbols as well, or each
+# DLL linked against it would find them twice.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-set(CMAKE_SHARED_LINKER_FLAGS_INIT -static)
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -Wl,--exclude-libs,libgcc_eh.a:libwinpthread.a")
 
 # Test programs run under wine, headless, in a prefix of their own inside the build tree.
 set(CMAKE_CROSSCOMPILING_EMULATOR

@@ -4,7 +4,8 @@
 // table: its slots for malloc, free and strdup (the C runtime exports strdup as _strdup) then
 // point at the hooks below, so exactly the library's calls reach them and nobody else's. The
 // slots stay rewritten for the rest of the run; outside a watched call the hooks pass straight
-// through to the C runtime.
+// through to the C runtime. The same rewrite gives the library an fputc that buffers as the
+// stream says (see bufferedFputc).
 #include "platform.h"
 
 #include <windows.h>
@@ -42,7 +43,17 @@ char* __cdecl watchedStrdup(const char* source) {
     return copy;
 }
 
+// The library's formatted output reaches the stream one character at a time through fputc, and
+// wine's C runtime flushes a stream at every newline that fputc writes, fully buffered or not.
+// Written with fwrite instead, the character stays in the buffer as a C runtime's fputc leaves
+// it, so a line the library does not flush still shows as unflushed.
+int __cdecl bufferedFputc(int character, std::FILE* stream) {
+    const unsigned char byte = static_cast<unsigned char>(character);
+    return std::fwrite(&byte, 1, 1, stream) == 1 ? byte : EOF;
+}
+
 void* hookFor(const char* importedName) {
+    if (std::strcmp(importedName, "fputc") == 0) return reinterpret_cast<void*>(&bufferedFputc);
     if (std::strcmp(importedName, "malloc") == 0) return reinterpret_cast<void*>(&watchedMalloc);
     if (std::strcmp(importedName, "free") == 0) return reinterpret_cast<void*>(&watchedFree);
     if (std::strcmp(importedName, "_strdup") == 0 || std::strcmp(importedName, "strdup") == 0) {
@@ -136,6 +147,24 @@ void restoreStderr() {
     _dup2(gSavedStderr, 2);
     _close(gSavedStderr);
     gSavedStderr = -1;
+}
+
+void setEnvironmentVariable(const std::string& name, const char* value) {
+    // The system's block and the C runtime's own copy, which is what getenv reads, kept in step.
+    SetEnvironmentVariableA(name.c_str(), value);
+    if (value == nullptr || *value != '\0') {
+        // _putenv copies its argument; "NAME=" removes the variable.
+        _putenv((name + "=" + (value == nullptr ? "" : value)).c_str());
+        return;
+    }
+    // _putenv cannot store an empty value, so store one character and cut the C runtime's entry
+    // short after its '='.
+    _putenv((name + "=-").c_str());
+    for (char** entry = _environ; entry != nullptr && *entry != nullptr; ++entry) {
+        if (_strnicmp(*entry, name.c_str(), name.size()) == 0 && (*entry)[name.size()] == '=') {
+            (*entry)[name.size() + 1] = '\0';
+        }
+    }
 }
 
 void watchHeapOf(void* library) {
