@@ -13,6 +13,7 @@ void BorrowedText::release() {
 }
 
 void CopiedText::release() {
+    if (copy_ == nullptr) return;  // a text that is null was never copied, so nothing is freed
     std::free(copy_);
     copy_ = nullptr;
 }
