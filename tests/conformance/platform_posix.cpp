@@ -18,7 +18,42 @@
 extern "C" void* __libc_malloc(std::size_t size);
 extern "C" void __libc_free(void* block);
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RIZA_RIG_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define RIZA_RIG_UNDER_ASAN 1
+#endif
+
+#ifdef RIZA_RIG_UNDER_ASAN
+// Under AddressSanitizer the blocks must come from its allocator, or it would see frees of
+// blocks it never handed out; the hooks run before it is set up, so they are not instrumented.
+extern "C" void* __interceptor_malloc(std::size_t size);
+extern "C" void __interceptor_free(void* block);
+#define RIZA_RIG_HOOK __attribute__((no_sanitize("address", "undefined")))
+#else
+#define RIZA_RIG_HOOK
+#endif
+
 namespace {
+
+RIZA_RIG_HOOK void* allocate(std::size_t size) {
+#ifdef RIZA_RIG_UNDER_ASAN
+    return __interceptor_malloc(size);
+#else
+    return __libc_malloc(size);
+#endif
+}
+
+RIZA_RIG_HOOK void release(void* block) {
+#ifdef RIZA_RIG_UNDER_ASAN
+    __interceptor_free(block);
+#else
+    __libc_free(block);
+#endif
+}
 
 struct Segment {
     std::uintptr_t begin;
@@ -43,7 +78,7 @@ int collectSegments(dl_phdr_info* info, std::size_t, void*) {
     return 1;
 }
 
-bool fromWatchedLibrary(const void* returnAddress) {
+RIZA_RIG_HOOK bool fromWatchedLibrary(const void* returnAddress) {
     if (!gWatching) return false;
     const auto address = reinterpret_cast<std::uintptr_t>(returnAddress);
     for (int i = 0; i < gSegmentCount; ++i) {
@@ -60,23 +95,23 @@ off_t gReadOffset = 0;
 
 extern "C" {
 
-void* malloc(std::size_t size) {
-    if (!fromWatchedLibrary(__builtin_return_address(0))) return __libc_malloc(size);
+RIZA_RIG_HOOK void* malloc(std::size_t size) {
+    if (!fromWatchedLibrary(__builtin_return_address(0))) return allocate(size);
     if (!rig::heap::permitMalloc(size)) return nullptr;
-    void* block = __libc_malloc(size);
+    void* block = allocate(size);
     rig::heap::notedMalloc(size, block);
     return block;
 }
 
-void free(void* block) {
+RIZA_RIG_HOOK void free(void* block) {
     if (fromWatchedLibrary(__builtin_return_address(0)) && !rig::heap::permitFree(block)) return;
-    __libc_free(block);
+    release(block);
 }
 
-char* strdup(const char* source) {
+RIZA_RIG_HOOK char* strdup(const char* source) {
     if (fromWatchedLibrary(__builtin_return_address(0)) && !rig::heap::permitStrdup(source)) return nullptr;
     const std::size_t size = std::strlen(source) + 1;
-    auto* copy = static_cast<char*>(__libc_malloc(size));
+    auto* copy = static_cast<char*>(allocate(size));
     if (copy == nullptr) return nullptr;
     std::memcpy(copy, source, size);
     if (fromWatchedLibrary(__builtin_return_address(0))) rig::heap::notedStrdup(source, copy);
