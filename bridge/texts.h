@@ -10,12 +10,16 @@
 
 #include <jni.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "vm.h"
 
 class BorrowedText {
 public:
     // Borrows nothing for a null String, or once the VM has refused a request in this call.
-    BorrowedText(Vm& vm, jstring text);
+    BorrowedText(Vm& vm, jstring text)
+        : vm_(vm), text_(text), bytes_(text == nullptr ? nullptr : vm.borrowBytes(text)) {}
     BorrowedText(const BorrowedText&) = delete;
     BorrowedText& operator=(const BorrowedText&) = delete;
     // Covers early returns only; where the order of give-backs shows, call release() explicitly.
@@ -23,7 +27,11 @@ public:
 
     const char* get() const { return bytes_; }
     // Gives the bytes back with their own String; does nothing the second time.
-    void release();
+    void release() {
+        if (bytes_ == nullptr) return;
+        vm_.giveBackBytes(text_, bytes_);
+        bytes_ = nullptr;
+    }
 
 private:
     Vm& vm_;
@@ -41,20 +49,34 @@ public:
     ~CopiedText() { release(); }
 
     const char* get() const { return copy_; }
-    // Frees the copy; does nothing the second time.
-    void release();
+    // Frees the copy if there is one; does nothing the second time.
+    void release() {
+        if (copy_ == nullptr) return;
+        std::free(copy_);
+        copy_ = nullptr;
+    }
 
 private:
     char* copy_;
 };
 
-// Borrows the bytes, copies them and gives them back at once. A null String makes no VM call.
-CopiedText copyText(Vm& vm, jstring text);
-
 // A copy of bytes the caller keeps borrowed; null stays null.
-CopiedText duplicateBytes(const char* bytes);
+inline CopiedText duplicateBytes(const char* bytes) {
+    return CopiedText(bytes == nullptr ? nullptr : strdup(bytes));
+}
+
+// Borrows the bytes, copies them and gives them back at once. A null String makes no VM call.
+inline CopiedText copyText(Vm& vm, jstring text) {
+    BorrowedText borrowed(vm, text);
+    CopiedText copy = duplicateBytes(borrowed.get());
+    borrowed.release();
+    return copy;
+}
 
 // A new Java String of service-owned bytes; null text gives null without a VM call.
-jstring makeTextResult(Vm& vm, const char* text);
+inline jstring makeTextResult(Vm& vm, const char* text) {
+    if (text == nullptr) return nullptr;
+    return vm.newString(text);
+}
 
 #endif

@@ -47,4 +47,64 @@ private:
     bool refused_ = false;
 };
 
+// Defined here so that each request compiles into the native that makes it.
+inline const char* Vm::borrowBytes(jstring text) {
+    if (refused_) return nullptr;
+    return noteRefusal(env_->GetStringUTFChars(text, nullptr));
+}
+
+inline jstring Vm::newString(const char* bytes) {
+    if (refused_) return nullptr;
+    return noteRefusal(env_->NewStringUTF(bytes));
+}
+
+inline jclass Vm::findClass(const char* name) {
+    if (refused_) return nullptr;
+    return noteRefusal(env_->FindClass(name));
+}
+
+inline jclass Vm::classOf(jobject object) {
+    if (refused_) return nullptr;
+    return noteRefusal(env_->GetObjectClass(object));
+}
+
+inline jfieldID Vm::fieldId(jclass owner, const char* name, const char* signature) {
+    if (refused_) return nullptr;
+    return noteRefusal(env_->GetFieldID(owner, name, signature));
+}
+
+inline jobjectArray Vm::newObjectArray(jsize length, jclass elementClass, jobject initialElement) {
+    if (refused_) return nullptr;
+    return noteRefusal(env_->NewObjectArray(length, elementClass, initialElement));
+}
+
+inline jobject Vm::arrayElement(jobjectArray array, jsize index) {
+    if (refused_) return nullptr;
+    return env_->GetObjectArrayElement(array, index);
+}
+
+inline jsize Vm::arrayLength(jobjectArray array) {
+    if (refused_) return 0;
+    return env_->GetArrayLength(array);
+}
+
+inline void Vm::storeElement(jobjectArray array, jsize index, jobject element) {
+    if (refused_) return;
+    env_->SetObjectArrayElement(array, index, element);
+}
+
+inline void Vm::setField(jobject object, jfieldID field, jobject value) {
+    if (refused_) return;
+    env_->SetObjectField(object, field, value);
+}
+
+inline void Vm::dropLocal(jobject reference) {
+    if (refused_ || reference == nullptr) return;
+    env_->DeleteLocalRef(reference);
+}
+
+inline void Vm::giveBackBytes(jstring text, const char* bytes) {
+    env_->ReleaseStringUTFChars(text, bytes);
+}
+
 #endif
