@@ -32,7 +32,6 @@ jobjectArray sMkJavaStringArray(Vm& vm, const char* const* list) {
         return nullptr;
     }
     vm.dropLocal(empty);
-    vm.dropLocal(stringClass);
 
     // Each new String is dropped once stored, so a list of any length holds a few references.
     // A String the VM will not make ends the filling; the rest keep the empty string.
