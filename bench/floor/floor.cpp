@@ -1,7 +1,8 @@
 // The floor: the least JNI work each measured behaviour requires, written straight against
 // JNIEnv. It looks up classes and fields on every call, as the bridge must, and calls the same
-// service functions, so the difference to the bridge is the bridge's own overhead. It deletes no
-// local reference: the behaviour does not ask for it, and the VM frees them all on return.
+// service functions, so the difference to the bridge is the bridge's own overhead. Like the
+// bridge it deletes each element's local reference once stored: a list of any length must hold
+// a bounded number of local references.
 #include "bench_Floor.h"
 #include "bench_FloorLibObj.h"
 
@@ -89,10 +90,12 @@ JNIEXPORT jobjectArray JNICALL Java_bench_Floor_cHBCatGetCells(JNIEnv* env, jcla
     jclass stringClass = env->FindClass("java/lang/String");
     jstring empty = stringClass == nullptr ? nullptr : env->NewStringUTF("");
     if (empty != nullptr) array = env->NewObjectArray(count, stringClass, empty);
+    if (array != nullptr) env->DeleteLocalRef(empty);
     for (jsize index = 0; array != nullptr && index < count; ++index) {
         jstring element = env->NewStringUTF(names[index]);
         if (element == nullptr) break;
         env->SetObjectArrayElement(array, index, element);
+        env->DeleteLocalRef(element);
     }
     std::free(static_cast<void*>(names));
     std::free(members);
@@ -111,6 +114,7 @@ JNIEXPORT jboolean JNICALL Java_bench_Floor_kxCatSetFileList(JNIEnv* env, jclass
         if (bytes == nullptr) break;
         char* copy = strdup(bytes);
         env->ReleaseStringUTFChars(name, bytes);
+        env->DeleteLocalRef(name);
         if (copy == nullptr) break;
         table[copied++] = copy;
     }
@@ -133,6 +137,7 @@ JNIEXPORT jboolean JNICALL Java_bench_FloorLibObj_kxCatGetLibObj(JNIEnv* env, jo
         jfieldID field = env->GetFieldID(recordClass, kFields[index], "Ljava/lang/String;");
         if (field == nullptr) return JNI_FALSE;
         env->SetObjectField(jThis, field, value);
+        env->DeleteLocalRef(value);
     }
     return JNI_TRUE;
 }
