@@ -1,0 +1,181 @@
+// Long lists in both directions: every name arrives, in order, and the most local references
+// alive at once within the call is the same for a list of three names as for a list of a million.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "COM_quorvel_ryl_CategoryNI.h"
+#include "COM_quorvel_ryl_HBCat.h"
+#include "COM_quorvel_ryl_HBCatCtx.h"
+#include "sweep.h"
+
+namespace faults {
+namespace {
+
+using rig::answer;
+using rig::native;
+using rig::Out;
+using rig::script;
+
+// Member kinds as the cell library marks them.
+constexpr std::int32_t kCell = 1;
+constexpr std::int32_t kCategory = 2;
+
+std::vector<std::string> namesOf(int count) {
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) names.push_back("name" + std::to_string(i));
+    return names;
+}
+
+// A member list holding each name as a member of the wanted kind, with a member of another kind
+// before each one, so that the filter has to skip every other entry.
+Out membersOf(const std::vector<std::string>& names, std::int32_t wanted) {
+    Out out;
+    out.kind = Out::Kind::Members;
+    out.label = "<members>";
+    out.listMembers.reserve(names.size() * 2);
+    const std::int32_t other = wanted == kCell ? kCategory : kCell;
+    for (const std::string& name : names) {
+        out.listMembers.push_back({other, rig::keepText("other")});
+        out.listMembers.push_back({wanted, rig::keepText(name)});
+    }
+    return out;
+}
+
+struct ResultPath {
+    std::string name;
+    int longest;
+    std::function<jobjectArray(NativeRun&, const std::vector<std::string>&)> call;
+};
+
+struct Measured {
+    int peak = 0;
+    bool sameNames = false;
+    bool listReleased = false;
+};
+
+Measured measure(const ResultPath& path, int count) {
+    rig::reset();
+    const std::vector<std::string> names = namesOf(count);
+    NativeRun run;
+    jobjectArray array = path.call(run, names);
+    Measured measured;
+    measured.peak = run.vm.peakLocalRefs();
+    if (array != nullptr) {
+        const auto elements = run.vm.elementsOf(array);
+        measured.sameNames = elements.size() == names.size();
+        for (std::size_t i = 0; measured.sameNames && i < names.size(); ++i) {
+            measured.sameNames = elements[i] == names[i];
+        }
+    }
+    const auto& events = rig::events();
+    measured.listReleased = !events.empty() && (events.back() == "free <list>" || events.back() == "free <members>");
+    EXPECT_TRUE(run.vm.violations().empty());
+    rig::reset();
+    return measured;
+}
+
+TEST(LongLists, StringArrayResultsHoldABoundedNumberOfLocalReferences) {
+    auto libCats = native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatGetLibCats)>("HBCatCtx_cHBCatGetLibCats");
+    auto roList =
+        native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatGetRoLibCatList)>("HBCatCtx_cHBCatGetRoLibCatList");
+    auto notInCat =
+        native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatGetCellsNotInCat)>("HBCatCtx_cHBCatGetCellsNotInCat");
+    auto getCells = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatGetCells)>("HBCat_cHBCatGetCells");
+    auto getCats = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatGetCats)>("HBCat_cHBCatGetCats");
+
+    const ResultPath paths[] = {
+        {"cHBCatGetLibCats", 1000000,
+         [=](NativeRun& r, const std::vector<std::string>& names) {
+             script("hbCatGetLibCats", answer(1, {Out::names(names)}));
+             return r.call(libCats, jlong{7});
+         }},
+        {"cHBCatGetCells", 1000000,
+         [=](NativeRun& r, const std::vector<std::string>& names) {
+             script("hbCatGetCatMembers", answer(1, {membersOf(names, kCell)}));
+             return r.call(getCells, jlong{7});
+         }},
+        {"cHBCatGetCats", 100000,
+         [=](NativeRun& r, const std::vector<std::string>& names) {
+             script("hbCatGetCatMembers", answer(1, {membersOf(names, kCategory)}));
+             return r.call(getCats, jlong{7});
+         }},
+        {"cHBCatGetRoLibCatList", 100000,
+         [=](NativeRun& r, const std::vector<std::string>& names) {
+             script("hbCatGetRoLibCatList", answer(1, {Out::names(names)}));
+             return r.call(roList);
+         }},
+        {"cHBCatGetCellsNotInCat", 100000,
+         [=](NativeRun& r, const std::vector<std::string>& names) {
+             script("hbCatGetCellsNotInCat", answer(1, {Out::names(names)}));
+             return r.call(notInCat, jlong{7});
+         }},
+    };
+    for (const ResultPath& path : paths) {
+        SCOPED_TRACE(path.name);
+        const Measured shortList = measure(path, 3);
+        const Measured longList = measure(path, path.longest);
+        EXPECT_TRUE(shortList.sameNames);
+        EXPECT_TRUE(longList.sameNames) << path.longest << " names";
+        EXPECT_TRUE(shortList.listReleased);
+        EXPECT_TRUE(longList.listReleased);
+        EXPECT_EQ(longList.peak, shortList.peak) << "local references alive at once grow with the list";
+        // The class, the empty initial string and the array, and one element at a time.
+        EXPECT_LE(longList.peak, 4);
+    }
+}
+
+TEST(LongLists, FileListsHoldABoundedNumberOfLocalReferences) {
+    auto setList = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatSetFileList)>("CategoryNI_kxCatSetFileList");
+    auto append =
+        native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatAppendFileList)>("CategoryNI_kxCatAppendFileList");
+
+    struct FileListPath {
+        std::string operation;
+        std::function<jboolean(NativeRun&, jobjectArray)> call;
+    };
+    const FileListPath paths[] = {
+        {"kxCatSetFileList", [=](NativeRun& r, jobjectArray names) { return r.call(setList, jlong{7}, names); }},
+        {"kxCatAppendFileList",
+         [=](NativeRun& r, jobjectArray names) { return r.call(append, jlong{7}, names, jboolean{1}); }},
+    };
+    for (const FileListPath& path : paths) {
+        SCOPED_TRACE(path.operation);
+        int peaks[2] = {0, 0};
+        const int counts[2] = {3, 100000};
+        for (int which = 0; which < 2; ++which) {
+            rig::reset();
+            const std::vector<std::string> names = namesOf(counts[which]);
+            NativeRun run;
+            jobjectArray array = run.vm.stringArray(std::vector<std::optional<std::string>>(names.begin(), names.end()));
+            script(path.operation, answer(1));
+            EXPECT_EQ(path.call(run, array), 1);
+            peaks[which] = run.vm.peakLocalRefs();
+
+            std::size_t copies = 0;
+            std::size_t blocks = 0;
+            std::size_t freed = 0;
+            std::string table;
+            for (const std::string& event : rig::events()) {
+                if (event.rfind("strdup ", 0) == 0) ++copies;
+                if (event.rfind("malloc ", 0) == 0) ++blocks;  // the table of a list too long for the fixed one
+                if (event.rfind("free \"", 0) == 0 || event.rfind("free <block", 0) == 0) ++freed;
+                if (event.rfind(path.operation + "(", 0) == 0) table = event;
+            }
+            std::string expected = "[";
+            for (std::size_t i = 0; i < names.size(); ++i) expected += (i == 0 ? "\"" : ", \"") + names[i] + "\"";
+            expected += "]";
+            EXPECT_NE(table.find(expected), std::string::npos) << counts[which] << " names";
+            EXPECT_EQ(copies, names.size());
+            EXPECT_EQ(freed, copies + blocks);
+            EXPECT_TRUE(run.vm.violations().empty());
+            rig::reset();
+        }
+        EXPECT_EQ(peaks[1], peaks[0]) << "local references alive at once grow with the list";
+        EXPECT_LE(peaks[1], 4);
+    }
+}
+
+}  // namespace
+}  // namespace faults

@@ -1,0 +1,519 @@
+// Every native, in several shapes, under every single VM refusal and every single failed strdup
+// or malloc of the library (see sweep.h for the rules each run keeps).
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "COM_quorvel_ryl_CatLibObj.h"
+#include "COM_quorvel_ryl_CategoryNI.h"
+#include "COM_quorvel_ryl_HBCat.h"
+#include "COM_quorvel_ryl_HBCatCtx.h"
+#include "platform.h"
+#include "sweep.h"
+
+namespace faults {
+namespace {
+
+using rig::answer;
+using rig::native;
+using rig::Out;
+using rig::script;
+
+// Texts are plain and distinct within a case, so that a lost one can be told by its bytes.
+std::vector<Case> categorySetCases() {
+    auto init = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatInit)>("CategoryNI_kxCatInit");
+    auto freeHandle = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatFreeHandle)>("CategoryNI_kxCatFreeHandle");
+    auto save = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatSave)>("CategoryNI_kxCatSave");
+    auto addCatFile = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatAddCatFile)>("CategoryNI_kxCatAddCatFile");
+    auto isModified = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatIsModified)>("CategoryNI_kxCatIsModified");
+    auto needRefresh = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatNeedRefresh)>("CategoryNI_kxCatNeedRefresh");
+    auto isReadOnly =
+        native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatIsFileReadOnly)>("CategoryNI_kxCatIsFileReadOnly");
+    auto append =
+        native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatAppendFileList)>("CategoryNI_kxCatAppendFileList");
+    auto setList = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatSetFileList)>("CategoryNI_kxCatSetFileList");
+    auto libName = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetLibName)>("CategoryNI_kxCatGetLibName");
+    auto filePath = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetFilePath)>("CategoryNI_kxCatGetFilePath");
+
+    return {
+        {"kxCatInit frees the previous set and makes one",
+         [=](NativeRun& r) {
+             script("kxCatInit", answer(0, {Out::handle(0x80001000)}));
+             return Outcome::number(r.call(init, r.text("t1"), jlong{5}, jlong{9}));
+         }},
+        {"kxCatInit without a previous set, failing with a stored set",
+         [=](NativeRun& r) {
+             script("kxCatInit", answer(3, {Out::handle(0x44)}));
+             return Outcome::number(r.call(init, r.text("t1"), jlong{5}, jlong{0}));
+         }},
+        {"kxCatInit with a null text",
+         [=](NativeRun& r) { return Outcome::number(r.call(init, r.text(nullptr), jlong{5}, jlong{9})); }},
+        {"kxCatFreeHandle failing",
+         [=](NativeRun& r) {
+             script("kxCatFreeHandle", answer(2));
+             r.call(freeHandle, jlong{9});
+             return Outcome::number(0);
+         }},
+        {"kxCatSave with both texts",
+         [=](NativeRun& r) { return Outcome::number(r.call(save, jlong{7}, r.text("t1"), r.text("t2"))); }},
+        {"kxCatSave failing with a null first text",
+         [=](NativeRun& r) {
+             script("kxCatSave", answer(-4));
+             return Outcome::number(r.call(save, jlong{7}, r.text(nullptr), r.text("t2")));
+         }},
+        {"kxCatSave with a null second text",
+         [=](NativeRun& r) { return Outcome::number(r.call(save, jlong{7}, r.text("t1"), r.text(nullptr))); }},
+        {"kxCatAddCatFile with both texts",
+         [=](NativeRun& r) {
+             script("kxCatAddCatFile", answer(0, {Out::handle(0x51)}));
+             return Outcome::number(r.call(addCatFile, jlong{7}, r.text("t1"), r.text("t2")));
+         }},
+        {"kxCatAddCatFile failing with a null first text",
+         [=](NativeRun& r) {
+             script("kxCatAddCatFile", answer(1, {Out::handle(0x52)}));
+             return Outcome::number(r.call(addCatFile, jlong{7}, r.text(nullptr), r.text("t2")));
+         }},
+        {"kxCatIsModified",
+         [=](NativeRun& r) {
+             script("kxCatIsModified", answer(0x10001));
+             return Outcome::number(r.call(isModified, jlong{7}));
+         }},
+        {"kxCatNeedRefresh", [=](NativeRun& r) { return Outcome::number(r.call(needRefresh, jlong{7})); }},
+        {"kxCatIsFileReadOnly",
+         [=](NativeRun& r) {
+             script("kxCatIsFileReadOnly", answer(-1));
+             return Outcome::number(r.call(isReadOnly, jlong{8}));
+         }},
+        {"kxCatAppendFileList of three names",
+         [=](NativeRun& r) {
+             script("kxCatAppendFileList", answer(1));
+             return Outcome::number(r.call(append, jlong{7}, r.vm.stringArray({"n1", "n2", "n3"}), jboolean{2}));
+         }},
+        {"kxCatAppendFileList with a null element",
+         [=](NativeRun& r) {
+             return Outcome::number(r.call(append, jlong{7}, r.vm.stringArray({"n1", std::nullopt, "n3"}), jboolean{0}));
+         }},
+        {"kxCatAppendFileList of no names",
+         [=](NativeRun& r) { return Outcome::number(r.call(append, jlong{7}, r.vm.stringArray({}), jboolean{1})); }},
+        {"kxCatAppendFileList with a null array",
+         [=](NativeRun& r) { return Outcome::number(r.call(append, jlong{7}, jobjectArray{}, jboolean{1})); }},
+        {"kxCatSetFileList of four names",
+         [=](NativeRun& r) {
+             script("kxCatSetFileList", answer(0x101));
+             return Outcome::number(r.call(setList, jlong{7}, r.vm.stringArray({"n1", "n2", "n3", "n4"})));
+         }},
+        {"kxCatSetFileList with a null array",
+         [=](NativeRun& r) { return Outcome::number(r.call(setList, jlong{7}, jobjectArray{})); }},
+        {"kxCatGetLibName",
+         [=](NativeRun& r) {
+             script("kxCatInspectFile", answer(0, {Out::untouched(), Out::text("lib")}));
+             return Outcome::text(r.vm, r.call(libName, jlong{8}));
+         }},
+        {"kxCatGetLibName failing",
+         [=](NativeRun& r) {
+             script("kxCatInspectFile", answer(1, {Out::untouched(), Out::text("lib")}));
+             return Outcome::text(r.vm, r.call(libName, jlong{8}));
+         }},
+        {"kxCatGetFilePath failing with a stored path",
+         [=](NativeRun& r) {
+             script("kxCatInspectFile", answer(1, {Out::text("/p")}));
+             return Outcome::text(r.vm, r.call(filePath, jlong{8}));
+         }},
+        {"kxCatGetFilePath with no path",
+         [=](NativeRun& r) { return Outcome::text(r.vm, r.call(filePath, jlong{8})); }},
+    };
+}
+
+std::vector<Case> categoryReadingCases() {
+    auto catName = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetCatName)>("CategoryNI_kxCatGetCatName");
+    auto hierName =
+        native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetHierCatName)>("CategoryNI_kxCatGetHierCatName");
+    auto includePath =
+        native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetIncludePath)>("CategoryNI_kxCatGetIncludePath");
+    auto linkName = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetLinkName)>("CategoryNI_kxCatGetLinkName");
+    auto linkedCat =
+        native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetLinkedCat)>("CategoryNI_kxCatGetLinkedCat");
+    auto propName = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetPropName)>("CategoryNI_kxCatGetPropName");
+    auto propValue =
+        native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetPropValue)>("CategoryNI_kxCatGetPropValue");
+    auto propFile = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetPropFile)>("CategoryNI_kxCatGetPropFile");
+    auto freeIter = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatFreeIter)>("CategoryNI_kxCatFreeIter");
+    auto getIter = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetIter)>("CategoryNI_kxCatGetIter");
+    auto iterNext = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatIterNext)>("CategoryNI_kxCatIterNext");
+    auto specType = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetSpecType)>("CategoryNI_kxCatGetSpecType");
+    auto parent = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetParent)>("CategoryNI_kxCatGetParent");
+    auto findCat = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatFindCat)>("CategoryNI_kxCatFindCat");
+
+    return {
+        {"kxCatGetCatName",
+         [=](NativeRun& r) {
+             script("kxCatInspectCat", answer(0, {Out::text("cat")}));
+             return Outcome::text(r.vm, r.call(catName, jlong{3}));
+         }},
+        {"kxCatGetCatName failing with a stored name",
+         [=](NativeRun& r) {
+             script("kxCatInspectCat", answer(6, {Out::text("cat")}));
+             return Outcome::text(r.vm, r.call(catName, jlong{3}));
+         }},
+        {"kxCatGetHierCatName",
+         [=](NativeRun& r) {
+             script("kxCatGetHierCatName", answer(static_cast<std::int64_t>(
+                                               reinterpret_cast<std::uintptr_t>(rig::keepText("a/b")))));
+             return Outcome::text(r.vm, r.call(hierName, jlong{3}));
+         }},
+        {"kxCatGetHierCatName with no name", [=](NativeRun& r) { return Outcome::text(r.vm, r.call(hierName, jlong{3})); }},
+        {"kxCatGetIncludePath",
+         [=](NativeRun& r) {
+             script("kxCatInspectInclude", answer(0, {Out::handle(0x61)}));
+             script("kxCatInspectFile", answer(0, {Out::text("/inc")}));
+             return Outcome::text(r.vm, r.call(includePath, jlong{4}));
+         }},
+        {"kxCatGetIncludePath whose file inspection fails",
+         [=](NativeRun& r) {
+             script("kxCatInspectInclude", answer(0, {Out::handle(0x61)}));
+             script("kxCatInspectFile", answer(1, {Out::text("/inc")}));
+             return Outcome::text(r.vm, r.call(includePath, jlong{4}));
+         }},
+        {"kxCatGetLinkName",
+         [=](NativeRun& r) {
+             script("kxCatInspectLink", answer(0, {Out::text("link")}));
+             return Outcome::text(r.vm, r.call(linkName, jlong{4}));
+         }},
+        {"kxCatGetLinkName failing",
+         [=](NativeRun& r) {
+             script("kxCatInspectLink", answer(1, {Out::text("link")}));
+             return Outcome::text(r.vm, r.call(linkName, jlong{4}));
+         }},
+        {"kxCatGetLinkedCat",
+         [=](NativeRun& r) {
+             script("kxCatInspectLink", answer(0, {Out::untouched(), Out::handle(0x80000004)}));
+             return Outcome::number(r.call(linkedCat, jlong{4}));
+         }},
+        {"kxCatGetPropName",
+         [=](NativeRun& r) {
+             script("kxCatInspectProp", answer(0, {Out::text("prop")}));
+             return Outcome::text(r.vm, r.call(propName, jlong{5}));
+         }},
+        {"kxCatGetPropValue",
+         [=](NativeRun& r) {
+             script("kxCatInspectProp", answer(0, {Out::untouched(), Out::text("")}));
+             return Outcome::text(r.vm, r.call(propValue, jlong{5}));
+         }},
+        {"kxCatGetPropValue failing",
+         [=](NativeRun& r) {
+             script("kxCatInspectProp", answer(9, {Out::untouched(), Out::text("v")}));
+             return Outcome::text(r.vm, r.call(propValue, jlong{5}));
+         }},
+        {"kxCatGetPropFile failing",
+         [=](NativeRun& r) {
+             script("kxCatInspectProp", answer(1, {Out::untouched(), Out::untouched(), Out::handle(0x71)}));
+             return Outcome::number(r.call(propFile, jlong{5}));
+         }},
+        {"kxCatFreeIter",
+         [=](NativeRun& r) {
+             script("kxCatFreeIter", answer(7));
+             return Outcome::number(r.call(freeIter, jlong{6}));
+         }},
+        {"kxCatGetIter",
+         [=](NativeRun& r) {
+             script("kxCatGetIter", answer(0x81));
+             return Outcome::number(r.call(getIter, jlong{1}, jint{-2}, jlong{3}, jlong{4}));
+         }},
+        {"kxCatIterNext", [=](NativeRun& r) { return Outcome::number(r.call(iterNext, jlong{6})); }},
+        {"kxCatGetSpecType", [=](NativeRun& r) { return Outcome::number(r.call(specType, jlong{6})); }},
+        {"kxCatGetParent",
+         [=](NativeRun& r) {
+             script("kxCatGetParent", answer(0x90));
+             return Outcome::number(r.call(parent, jlong{6}));
+         }},
+        {"kxCatFindCat",
+         [=](NativeRun& r) {
+             script("kxCatFindCat", answer(0x91));
+             return Outcome::number(r.call(findCat, jlong{1}, jlong{2}, r.text("t1")));
+         }},
+        {"kxCatFindCat with a null name",
+         [=](NativeRun& r) { return Outcome::number(r.call(findCat, jlong{1}, jlong{2}, r.text(nullptr))); }},
+    };
+}
+
+std::vector<Case> categoryEditingCases() {
+    auto addCat = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatAddCat)>("CategoryNI_kxCatAddCat");
+    auto removeCat = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatRemoveCat)>("CategoryNI_kxCatRemoveCat");
+    auto addLibObj = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatAddLibObj)>("CategoryNI_kxCatAddLibObj");
+    auto removeLibObj =
+        native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatRemoveLibObj)>("CategoryNI_kxCatRemoveLibObj");
+    auto addProp = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatAddProp)>("CategoryNI_kxCatAddProp");
+    auto removeProp = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatRemoveProp)>("CategoryNI_kxCatRemoveProp");
+    auto addInclude = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatAddInclude)>("CategoryNI_kxCatAddInclude");
+    auto removeInclude =
+        native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatRemoveInclude)>("CategoryNI_kxCatRemoveInclude");
+    auto addLink = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatAddLink)>("CategoryNI_kxCatAddLink");
+    auto removeLink = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatRemoveLink)>("CategoryNI_kxCatRemoveLink");
+    auto getLibObj = native<decltype(&Java_COM_quorvel_ryl_CatLibObj_kxCatGetLibObj)>("CatLibObj_kxCatGetLibObj");
+
+    // A record whose four fields hold old values, filled from an element.
+    auto libObject = [=](NativeRun& r, const std::string& lacking) {
+        jobject record = r.vm.instanceOf(r.vm.catLibObjClass(lacking));
+        const std::vector<std::optional<std::string>> before = {"old1", "old2", "old3", "old4"};
+        const char* const fields[] = {"libString", "cellString", "viewString", "fileString"};
+        for (std::size_t i = 0; i < 4; ++i) r.vm.setField(record, fields[i], r.vm.string(*before[i]));
+        r.callOn(record, getLibObj, jlong{0x80000012});
+        return Outcome::record(r.vm, record, before);
+    };
+
+    return {
+        {"kxCatAddCat",
+         [=](NativeRun& r) {
+             script("kxCatAddCat", answer(0, {Out::handle(0x80000021)}));
+             return Outcome::number(r.call(addCat, jlong{1}, jlong{2}, r.text("t1")));
+         }},
+        {"kxCatAddCat failing", [=](NativeRun& r) {
+             script("kxCatAddCat", answer(5));
+             return Outcome::number(r.call(addCat, jlong{1}, jlong{2}, r.text("t1")));
+         }},
+        {"kxCatAddCat with a null name",
+         [=](NativeRun& r) { return Outcome::number(r.call(addCat, jlong{1}, jlong{2}, r.text(nullptr))); }},
+        {"kxCatRemoveCat failing",
+         [=](NativeRun& r) {
+             script("kxCatRemoveCat", answer(1));
+             return Outcome::number(r.call(removeCat, jlong{1}, jlong{2}, jboolean{1}));
+         }},
+        {"kxCatAddLibObj with four texts",
+         [=](NativeRun& r) {
+             script("kxCatAddElem", answer(0, {Out::handle(0x22)}));
+             return Outcome::number(
+                 r.call(addLibObj, jlong{1}, jlong{2}, r.text("t1"), r.text("t2"), r.text("t3"), r.text("t4")));
+         }},
+        {"kxCatAddLibObj failing with cell and file only",
+         [=](NativeRun& r) {
+             script("kxCatAddElem", answer(2, {Out::handle(0x23)}));
+             return Outcome::number(
+                 r.call(addLibObj, jlong{1}, jlong{2}, r.text(nullptr), r.text("t2"), r.text(nullptr), r.text("t4")));
+         }},
+        {"kxCatAddLibObj with four null texts",
+         [=](NativeRun& r) {
+             return Outcome::number(r.call(addLibObj, jlong{1}, jlong{2}, r.text(nullptr), r.text(nullptr),
+                                           r.text(nullptr), r.text(nullptr)));
+         }},
+        {"kxCatRemoveLibObj", [=](NativeRun& r) { return Outcome::number(r.call(removeLibObj, jlong{1}, jlong{2})); }},
+        {"kxCatAddProp",
+         [=](NativeRun& r) { return Outcome::number(r.call(addProp, jlong{1}, jlong{2}, r.text("t1"), r.text("t2"))); }},
+        {"kxCatAddProp failing",
+         [=](NativeRun& r) {
+             script("kxCatAddProp", answer(-1));
+             return Outcome::number(r.call(addProp, jlong{1}, jlong{2}, r.text("t1"), r.text("t2")));
+         }},
+        {"kxCatAddProp with a null value",
+         [=](NativeRun& r) { return Outcome::number(r.call(addProp, jlong{1}, jlong{2}, r.text("t1"), r.text(nullptr))); }},
+        {"kxCatRemoveProp failing",
+         [=](NativeRun& r) {
+             script("kxCatRemoveProp", answer(3));
+             return Outcome::number(r.call(removeProp, jlong{5}));
+         }},
+        {"kxCatAddInclude failing",
+         [=](NativeRun& r) {
+             script("kxCatAddInclude", answer(1));
+             return Outcome::number(r.call(addInclude, jlong{1}, r.text("t1")));
+         }},
+        {"kxCatAddInclude", [=](NativeRun& r) { return Outcome::number(r.call(addInclude, jlong{1}, r.text("t1"))); }},
+        {"kxCatRemoveInclude", [=](NativeRun& r) { return Outcome::number(r.call(removeInclude, jlong{1}, jlong{2})); }},
+        {"kxCatAddLink",
+         [=](NativeRun& r) { return Outcome::number(r.call(addLink, jlong{1}, jlong{2}, r.text("t1"), jlong{3})); }},
+        {"kxCatAddLink with a null name",
+         [=](NativeRun& r) { return Outcome::number(r.call(addLink, jlong{1}, jlong{2}, r.text(nullptr), jlong{3})); }},
+        {"kxCatRemoveLink failing",
+         [=](NativeRun& r) {
+             script("kxCatRemoveLink", answer(1));
+             return Outcome::number(r.call(removeLink, jlong{1}, jlong{2}));
+         }},
+        {"kxCatGetLibObj filling all four fields",
+         [=](NativeRun& r) {
+             script("kxCatInspectElem",
+                    answer(0, {Out::text("lib"), Out::text("cell"), Out::text("view"), Out::text("file")}));
+             return libObject(r, "");
+         }},
+        {"kxCatGetLibObj failing with the view left null",
+         [=](NativeRun& r) {
+             script("kxCatInspectElem",
+                    answer(4, {Out::text("lib"), Out::text("cell"), Out::untouched(), Out::text("")}));
+             return libObject(r, "");
+         }},
+        {"kxCatGetLibObj on a class without cellString",
+         [=](NativeRun& r) {
+             script("kxCatInspectElem",
+                    answer(0, {Out::text("lib"), Out::text("cell"), Out::text("view"), Out::text("file")}));
+             return libObject(r, "cellString");
+         }},
+    };
+}
+
+std::vector<Case> cellLibraryContextCases() {
+    auto initPi =
+        native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBInitPIWithNamespace)>("HBCatCtx_cHBInitPIWithNamespace");
+    auto releaseObj = native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBReleaseObj)>("HBCatCtx_cHBReleaseObj");
+    auto getObj = native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBGetObj)>("HBCatCtx_cHBGetObj");
+    auto openEx = native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatOpenEx)>("HBCatCtx_cHBCatOpenEx");
+    auto findCat = native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatFindCat)>("HBCatCtx_cHBCatFindCat");
+    auto roList =
+        native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatGetRoLibCatList)>("HBCatCtx_cHBCatGetRoLibCatList");
+    auto libCats = native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatGetLibCats)>("HBCatCtx_cHBCatGetLibCats");
+    auto notInCat =
+        native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatGetCellsNotInCat)>("HBCatCtx_cHBCatGetCellsNotInCat");
+
+    return {
+        {"cHBInitPIWithNamespace",
+         [=](NativeRun& r) {
+             script("hbInitPIWithNamespace", answer(1));
+             return Outcome::number(r.call(initPi, r.text("t1")));
+         }},
+        {"cHBInitPIWithNamespace with a null namespace",
+         [=](NativeRun& r) { return Outcome::number(r.call(initPi, r.text(nullptr))); }},
+        {"cHBReleaseObj",
+         [=](NativeRun& r) {
+             script("hbReleaseObj", answer(0x101));
+             return Outcome::number(r.call(releaseObj, jlong{0x31}));
+         }},
+        {"cHBReleaseObj of 0", [=](NativeRun& r) { return Outcome::number(r.call(releaseObj, jlong{0})); }},
+        {"cHBGetObj with five texts",
+         [=](NativeRun& r) {
+             script("hbGetObj", answer(0x80000041));
+             return Outcome::number(r.call(getObj, r.text("t1"), r.text("t2"), r.text("t3"), r.text("t4"),
+                                           jlong{0x100000007}, r.text("t6")));
+         }},
+        {"cHBGetObj with the second and fourth null",
+         [=](NativeRun& r) {
+             return Outcome::number(r.call(getObj, r.text("t1"), r.text(nullptr), r.text("t3"), r.text(nullptr),
+                                           jlong{7}, r.text("t6")));
+         }},
+        {"cHBCatOpenEx of the context",
+         [=](NativeRun& r) {
+             script("hbCatOpenEx", answer(0x42));
+             return Outcome::number(r.call(openEx, jlong{0x31}, r.text("t1"), r.text("t2"), jint{3}));
+         }},
+        {"cHBCatOpenEx of the context with a null first text",
+         [=](NativeRun& r) { return Outcome::number(r.call(openEx, jlong{0x31}, r.text(nullptr), r.text("t2"), jint{3})); }},
+        {"cHBCatOpenEx of the context with a null second text",
+         [=](NativeRun& r) { return Outcome::number(r.call(openEx, jlong{0x31}, r.text("t1"), r.text(nullptr), jint{3})); }},
+        {"cHBCatFindCat",
+         [=](NativeRun& r) {
+             script("hbCatFindCat", answer(0x43));
+             return Outcome::number(r.call(findCat, jlong{0x31}, r.text("t1"), r.text("t2")));
+         }},
+        {"cHBCatFindCat with a null second text",
+         [=](NativeRun& r) { return Outcome::number(r.call(findCat, jlong{0x31}, r.text("t1"), r.text(nullptr))); }},
+        {"cHBCatGetRoLibCatList of three names",
+         [=](NativeRun& r) {
+             script("hbCatGetRoLibCatList", answer(0x100, {Out::names({"a", "b", "c"})}));
+             return Outcome::array(r.vm, r.call(roList));
+         },
+         1},
+        {"cHBCatGetRoLibCatList failing", [=](NativeRun& r) { return Outcome::array(r.vm, r.call(roList)); }},
+        {"cHBCatGetLibCats of an empty list",
+         [=](NativeRun& r) {
+             script("hbCatGetLibCats", answer(1, {Out::names({})}));
+             return Outcome::array(r.vm, r.call(libCats, jlong{0x31}));
+         },
+         1},
+        {"cHBCatGetLibCats of two names",
+         [=](NativeRun& r) {
+             script("hbCatGetLibCats", answer(1, {Out::names({"a", "b"})}));
+             return Outcome::array(r.vm, r.call(libCats, jlong{0x31}));
+         },
+         1},
+        {"cHBCatGetCellsNotInCat of two names",
+         [=](NativeRun& r) {
+             script("hbCatGetCellsNotInCat", answer(1, {Out::names({"x", "y"})}));
+             return Outcome::array(r.vm, r.call(notInCat, jlong{0x31}));
+         },
+         1},
+    };
+}
+
+std::vector<Case> cellLibraryCategoryCases() {
+    auto openEx = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatOpenEx)>("HBCat_cHBCatOpenEx");
+    auto save = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatSave)>("HBCat_cHBCatSave");
+    auto remove = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatRemove)>("HBCat_cHBCatRemove");
+    auto close = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatClose)>("HBCat_cHBCatClose");
+    auto addItem = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatAddItem)>("HBCat_cHBCatAddItem");
+    auto subItem = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatSubItem)>("HBCat_cHBCatSubItem");
+    auto catName = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatGetCatName)>("HBCat_cHBCatGetCatName");
+    auto isObjInCat = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatIsObjInCat)>("HBCat_cHBCatIsObjInCat");
+    auto getCats = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatGetCats)>("HBCat_cHBCatGetCats");
+    auto getCells = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatGetCells)>("HBCat_cHBCatGetCells");
+
+    return {
+        {"cHBCatOpenEx",
+         [=](NativeRun& r) {
+             script("hbCatOpenEx", answer(0x44));
+             return Outcome::number(r.call(openEx, jlong{0x31}, r.text("t1"), r.text("t2"), jint{-1}));
+         }},
+        {"cHBCatOpenEx with a null first text",
+         [=](NativeRun& r) { return Outcome::number(r.call(openEx, jlong{0x31}, r.text(nullptr), r.text("t2"), jint{0})); }},
+        {"cHBCatSave",
+         [=](NativeRun& r) {
+             script("hbCatSave", answer(1));
+             return Outcome::number(r.call(save, jlong{0x44}));
+         }},
+        {"cHBCatRemove", [=](NativeRun& r) { return Outcome::number(r.call(remove, jlong{0})); }},
+        {"cHBCatClose",
+         [=](NativeRun& r) {
+             script("hbCatClose", answer(0x100));
+             return Outcome::number(r.call(close, jlong{0x44}));
+         }},
+        {"cHBCatAddItem",
+         [=](NativeRun& r) {
+             script("hbCatAddItem", answer(1));
+             return Outcome::number(r.call(addItem, jlong{0x44}, r.text("t1"), jint{2}));
+         }},
+        {"cHBCatAddItem with a null item",
+         [=](NativeRun& r) { return Outcome::number(r.call(addItem, jlong{0x44}, r.text(nullptr), jint{2})); }},
+        {"cHBCatSubItem", [=](NativeRun& r) { return Outcome::number(r.call(subItem, jlong{0x44}, r.text("t1"))); }},
+        {"cHBCatGetCatName",
+         [=](NativeRun& r) {
+             script("hbCatGetCatName", answer(static_cast<std::int64_t>(
+                                           reinterpret_cast<std::uintptr_t>(rig::keepText("cat")))));
+             return Outcome::text(r.vm, r.call(catName, jlong{0x44}));
+         }},
+        {"cHBCatIsObjInCat",
+         [=](NativeRun& r) {
+             script("hbCatIsObjInCat", answer(0x12345));
+             return Outcome::number(r.call(isObjInCat, r.text("t1"), jlong{0x44}));
+         }},
+        {"cHBCatIsObjInCat with a null object",
+         [=](NativeRun& r) { return Outcome::number(r.call(isObjInCat, r.text(nullptr), jlong{0x44})); }},
+        {"cHBCatGetCats of mixed members",
+         [=](NativeRun& r) {
+             script("hbCatGetCatMembers", answer(1, {Out::members({{1, "c1"}, {2, "k1"}, {3, "z"}, {2, "k2"}})}));
+             return Outcome::array(r.vm, r.call(getCats, jlong{0x44}));
+         },
+         1},
+        {"cHBCatGetCells of mixed members",
+         [=](NativeRun& r) {
+             script("hbCatGetCatMembers", answer(1, {Out::members({{1, "c1"}, {2, "k1"}, {1, "c2"}})}));
+             return Outcome::array(r.vm, r.call(getCells, jlong{0x44}));
+         },
+         1},
+        {"cHBCatGetCells of no members",
+         [=](NativeRun& r) {
+             script("hbCatGetCatMembers", answer(1, {Out::members({})}));
+             return Outcome::array(r.vm, r.call(getCells, jlong{0x44}));
+         },
+         1},
+        {"cHBCatGetCats failing", [=](NativeRun& r) { return Outcome::array(r.vm, r.call(getCats, jlong{0x44})); }},
+    };
+}
+
+TEST(RefusalSweep, EveryNativeKeepsItsRulesUnderEverySingleFault) {
+    rig::platform::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", "/opt/app");
+    SweepTally tally;
+    for (const auto& cases : {categorySetCases(), categoryReadingCases(), categoryEditingCases(),
+                              cellLibraryContextCases(), cellLibraryCategoryCases()}) {
+        for (const Case& one : cases) sweep(one, tally);
+    }
+    std::printf("refusal sweep: %d scenarios run, %d clean\n", tally.scenarios, tally.clean);
+    for (const std::string& fault : tally.faults) ADD_FAILURE() << fault;
+    EXPECT_EQ(tally.clean, tally.scenarios);
+}
+
+}  // namespace
+}  // namespace faults
