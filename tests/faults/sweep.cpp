@@ -46,14 +46,15 @@ bool isFreeOfServiceList(const std::string& event) {
     return event == "free <list>" || event == "free <members>";
 }
 
-// The bytes of the first quoted text in an event (the texts of a case are plain, unescaped).
-std::string firstQuoted(const std::string& event) {
-    const auto open = event.find('"');
-    const auto close = event.find('"', open + 1);
-    return event.substr(open + 1, close - open - 1);
+// The end of the quoted text that starts at `open`: the closing quote (quotes and backslashes
+// inside are escaped with a backslash).
+std::size_t closingQuote(const std::string& event, std::size_t open) {
+    std::size_t i = open + 1;
+    while (i < event.size() && event[i] != '"') i += event[i] == '\\' ? 2u : 1u;
+    return i;
 }
 
-// Which texts a fault keeps from the services.
+// Which texts a fault keeps from the services, quoted as the events show them.
 struct Lost {
     std::set<std::string> texts;
 };
@@ -78,11 +79,10 @@ std::string withoutLost(const std::string& call, const Lost& lost) {
             out += c;
             ++i;
         } else if (c == '"') {
-            const auto close = call.find('"', i + 1);
-            const std::string bytes = call.substr(i + 1, close - i - 1);
+            const auto close = closingQuote(call, i);
             const std::string quotedText = call.substr(i, close - i + 1);
             i = close + 1;
-            const bool isLost = lost.texts.count(bytes) != 0;
+            const bool isLost = lost.texts.count(quotedText) != 0;
             if (!inTable) {
                 out += isLost ? "null" : quotedText;
                 continue;
@@ -140,13 +140,15 @@ Lost lostBy(const Fault& fault, const CleanRun& clean) {
             if (isRefusableRequest(event) && ++seen == fault.number) refusedYet = true;
             if (refusedYet && startsWith(event, "GetStringUTFChars ")) {
                 const std::string label = event.substr(std::string("GetStringUTFChars ").size());
-                lost.texts.insert(clean.bytesOfString.at(label));
+                lost.texts.insert(rig::quoted(clean.bytesOfString.at(label)));
             }
         }
     } else if (fault.kind == Fault::Kind::StrdupFailure) {
         int seen = 0;
         for (const std::string& event : clean.events) {
-            if (isLibraryCopy(event) && ++seen == fault.number) lost.texts.insert(firstQuoted(event));
+            if (isLibraryCopy(event) && ++seen == fault.number) {
+                lost.texts.insert(event.substr(std::string("strdup ").size()));
+            }
         }
     }
     return lost;
@@ -288,6 +290,26 @@ std::string Fault::describe() const {
     return "";
 }
 
+namespace {
+
+struct FaultCounts {
+    int requests = 0;
+    int copies = 0;
+    int blocks = 0;
+};
+
+FaultCounts countsOf(const CleanRun& clean) {
+    FaultCounts counts;
+    for (const std::string& event : clean.events) {
+        if (isRefusableRequest(event)) ++counts.requests;
+        if (isLibraryCopy(event)) ++counts.copies;
+        if (isLibraryBlock(event)) ++counts.blocks;
+    }
+    return counts;
+}
+
+}  // namespace
+
 void sweep(const Case& one, SweepTally& tally) {
     NativeRun cleanRun;
     const CleanRun clean = runOnce(one, Fault{}, cleanRun);
@@ -299,17 +321,34 @@ void sweep(const Case& one, SweepTally& tally) {
         tally.faults.push_back(one.name + ", no fault: " + problem + eventsText(clean.events));
     }
 
-    int requests = 0;
-    int copies = 0;
-    int blocks = 0;
-    for (const std::string& event : clean.events) {
-        if (isRefusableRequest(event)) ++requests;
-        if (isLibraryCopy(event)) ++copies;
-        if (isLibraryBlock(event)) ++blocks;
+    const FaultCounts counts = countsOf(clean);
+    for (int n = 1; n <= counts.requests; ++n) runAndCheck(one, Fault{Fault::Kind::Refusal, n}, clean, tally);
+    for (int k = 1; k <= counts.copies; ++k) runAndCheck(one, Fault{Fault::Kind::StrdupFailure, k}, clean, tally);
+    for (int k = 1; k <= counts.blocks; ++k) runAndCheck(one, Fault{Fault::Kind::MallocFailure, k}, clean, tally);
+}
+
+std::string checkOneFault(const Case& one, unsigned choice) {
+    NativeRun cleanRun;
+    const CleanRun clean = runOnce(one, Fault{}, cleanRun);
+    std::string problem = problemOf(one, Fault{}, clean, clean, cleanRun);
+    if (!problem.empty()) return "no fault: " + problem + eventsText(clean.events);
+
+    const FaultCounts counts = countsOf(clean);
+    const unsigned total = static_cast<unsigned>(counts.requests + counts.copies + counts.blocks);
+    const auto pick = static_cast<int>(choice % (total + 1));
+    if (pick == 0) return "";
+    Fault fault;
+    if (pick <= counts.requests) {
+        fault = Fault{Fault::Kind::Refusal, pick};
+    } else if (pick <= counts.requests + counts.copies) {
+        fault = Fault{Fault::Kind::StrdupFailure, pick - counts.requests};
+    } else {
+        fault = Fault{Fault::Kind::MallocFailure, pick - counts.requests - counts.copies};
     }
-    for (int n = 1; n <= requests; ++n) runAndCheck(one, Fault{Fault::Kind::Refusal, n}, clean, tally);
-    for (int k = 1; k <= copies; ++k) runAndCheck(one, Fault{Fault::Kind::StrdupFailure, k}, clean, tally);
-    for (int k = 1; k <= blocks; ++k) runAndCheck(one, Fault{Fault::Kind::MallocFailure, k}, clean, tally);
+    NativeRun run;
+    const CleanRun got = runOnce(one, fault, run);
+    problem = problemOf(one, fault, clean, got, run);
+    return problem.empty() ? "" : fault.describe() + ": " + problem + eventsText(got.events);
 }
 
 }  // namespace faults

@@ -95,6 +95,10 @@ struct SweepTally {
 // Runs the case clean and under every single fault, and adds what it found to the tally.
 void sweep(const Case& one, SweepTally& tally);
 
+// Runs the case clean, then under the one fault that `choice` picks among those the clean run
+// allows (modulo their number plus one; 0 picks none). The rules broken, or empty.
+std::string checkOneFault(const Case& one, unsigned choice);
+
 }  // namespace faults
 
 #endif
