@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures, builds and tests build legs through their CMake presets:
-#   tools/legs.sh                 the other ABIs: linux-i386 and windows-x86
+#   tools/legs.sh                 the other ABIs (linux-i386, windows-x86) and the sanitizers (asan)
 #   tools/legs.sh all             linux-x86_64, linux-i386, windows-x86 and asan
 #   tools/legs.sh LEG...          the legs named (presets of CMakePresets.json)
 #
@@ -14,7 +14,7 @@ in_ci=false
 [ "${CI:-}" = true ] && in_ci=true
 
 case "${1:-}" in
-  "") legs=(linux-i386 windows-x86) ;;
+  "") legs=(linux-i386 windows-x86 asan) ;;
   all) legs=(linux-x86_64 linux-i386 windows-x86 asan) ;;
   *) legs=("$@") ;;
 esac
@@ -77,9 +77,16 @@ for leg in "${legs[@]}"; do
     continue
   fi
   echo "== $leg =="
+  # The sanitizer leg runs the native suites only: a JVM cannot load a library built with them.
+  targets=()
+  tests=()
+  if [ "$leg" = asan ]; then
+    targets=(--target riza_conformance riza_faults)
+    tests=(-R '^(conformance|faults\.sweep)$')
+  fi
   if cmake --preset "$leg" &&
-     cmake --build --preset "$leg" -j "$jobs" &&
-     ctest --preset "$leg" -j "$jobs"; then
+     cmake --build --preset "$leg" -j "$jobs" "${targets[@]}" &&
+     ctest --preset "$leg" -j "$jobs" "${tests[@]}"; then
     passed+=("$leg")
   else
     failed+=("$leg")
