@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Every test leg: the host build with its conformance and JVM suites, then the other ABIs.
+# Every test leg: the host build with all its suites, then the 32-bit Linux, 32-bit Windows
+# and sanitizer legs (tools/legs.sh).
 set -euo pipefail
 build=${1:-build}
 jobs=$(nproc)
@@ -9,6 +10,4 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
-if [ -f tools/legs.sh ]; then
-  bash tools/legs.sh
-fi
+bash tools/legs.sh
