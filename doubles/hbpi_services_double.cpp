@@ -9,13 +9,18 @@
 
 namespace {
 
-// argc and argv as the caller passed them: the count's value and the vector's first entry.
+// argc and argv as the caller passed them: the count's value, and the vector's entries up to
+// the count together with the one after them, where a C program's vector holds its terminator.
 std::string countOf(const std::int32_t* argc) {
     return argc == nullptr ? "null" : "&" + rig::decimalOf(*argc);
 }
 
-std::string vectorOf(char* const* argv) {
-    return argv == nullptr ? "null" : "[" + rig::textOf(argv[0]) + "]";
+std::string vectorOf(const std::int32_t* argc, char* const* argv) {
+    if (argv == nullptr) return "null";
+    const std::int32_t count = argc == nullptr ? 0 : *argc;
+    std::string entries;
+    for (std::int32_t i = 0; i <= count; ++i) entries += (i == 0 ? "" : ", ") + rig::textOf(argv[i]);
+    return "{" + entries + "}";
 }
 
 }  // namespace
@@ -23,7 +28,7 @@ std::string vectorOf(char* const* argv) {
 extern "C" {
 
 int hbInitPIWithNamespace(std::int32_t* argc, char** argv, const char* nameSpace) {
-    rig::record(rig::callOf("hbInitPIWithNamespace", {countOf(argc), vectorOf(argv), rig::textOf(nameSpace)}));
+    rig::record(rig::callOf("hbInitPIWithNamespace", {countOf(argc), vectorOf(argc, argv), rig::textOf(nameSpace)}));
     return rig::intResultOf(rig::takeReply("hbInitPIWithNamespace"));
 }
 

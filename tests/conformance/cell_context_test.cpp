@@ -34,7 +34,7 @@ std::string initPi(BridgeTest& t, const char* programPath, const char* nameSpace
 
 std::vector<std::string> initPiEvents(const std::string& vector, const std::string& nameSpace) {
     return {"GetStringUTFChars s1", "strdup \"ns\"", "ReleaseStringUTFChars s1",
-            "hbInitPIWithNamespace(&1, [" + vector + "], " + nameSpace + ")", "free \"ns\""};
+            "hbInitPIWithNamespace(&1, {" + vector + ", null}, " + nameSpace + ")", "free \"ns\""};
 }
 
 const Row kInitPiRows[] = {
@@ -91,14 +91,14 @@ const Row kInitPiRows[] = {
          return initPi(t, "/opt/app", "ns");
      },
      {"GetStringUTFChars s1", "strdup \"ns\" -> refused", "ReleaseStringUTFChars s1",
-      "hbInitPIWithNamespace(&1, [\"/opt/app\"], null)"},
+      "hbInitPIWithNamespace(&1, {\"/opt/app\", null}, null)"},
      "1"},
     {"namespace the VM will not lend reaches the service as null",
      [](BridgeTest& t) {
          t.vm.refuseNthOf(Request::GetStringUTFChars, 1);
          return initPi(t, "/opt/app", "ns");
      },
-     {"GetStringUTFChars s1", "GetStringUTFChars s1 -> refused", "hbInitPIWithNamespace(&1, [\"/opt/app\"], null)"},
+     {"GetStringUTFChars s1", "GetStringUTFChars s1 -> refused", "hbInitPIWithNamespace(&1, {\"/opt/app\", null}, null)"},
      "0", "OutOfMemoryError"},
 };
 
