@@ -40,7 +40,9 @@ JNIEXPORT jboolean JNICALL Java_COM_quorvel_ryl_HBCatCtx_cHBInitPIWithNamespace(
     Vm vm(env);
     CopiedText nameSpace = copyText(vm, jNameSpace);
     std::int32_t argumentCount = 1;
-    char* arguments[1] = {programPath};
+    // The count says 1; the null entry after it is for services that walk the vector to its
+    // end, as they may with a C program's own argument vector.
+    char* arguments[2] = {programPath, nullptr};
     unsigned char started = hbInitPIWithNamespace(&argumentCount, arguments, nameSpace.get());
 
     nameSpace.release();
