@@ -14,12 +14,12 @@ namespace {
 // lacks it (the VM's NoSuchFieldError stays pending) or the VM refused a request.
 bool setTextField(Vm& vm, jobject record, jclass recordClass, const char* fieldName, const char* text) {
     if (text == nullptr) return true;
-    jstring value = vm.newString(text);
+    jstring value = vm.newStringUTF(text);
     if (value == nullptr) return false;
-    jfieldID field = vm.fieldId(recordClass, fieldName, "Ljava/lang/String;");
+    jfieldID field = vm.getFieldID(recordClass, fieldName, "Ljava/lang/String;");
     if (field == nullptr) return false;
-    vm.setField(record, field, value);
-    vm.dropLocal(value);
+    vm.setObjectField(record, field, value);
+    vm.deleteLocalRef(value);
     return true;
 }
 
@@ -29,7 +29,7 @@ bool setTextField(Vm& vm, jobject record, jclass recordClass, const char* fieldN
 JNIEXPORT jboolean JNICALL Java_COM_quorvel_ryl_CatLibObj_kxCatGetLibObj(JNIEnv* env, jobject jThis,
                                                                          jlong jElement) {
     Vm vm(env);
-    jclass recordClass = vm.classOf(jThis);
+    jclass recordClass = vm.getObjectClass(jThis);
     const char* library = nullptr;
     const char* cell = nullptr;
     const char* view = nullptr;
