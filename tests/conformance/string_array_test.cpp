@@ -5,25 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "COM_quorvel_ryl_HBCatCtx.h"
+#include "natives.h"
 #include "platform.h"
 #include "tables.h"
 
 namespace rig {
 namespace {
 
-auto getLibCats() {
-    return native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatGetLibCats)>("HBCatCtx_cHBCatGetLibCats");
-}
-auto getRoLibCatList() {
-    return native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatGetRoLibCatList)>("HBCatCtx_cHBCatGetRoLibCatList");
-}
-auto initPiWithNamespace() {
-    return native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBInitPIWithNamespace)>(
-        "HBCatCtx_cHBInitPIWithNamespace");
-}
+using natives::HBCatCtx::cHBCatGetLibCats;
+using natives::HBCatCtx::cHBCatGetRoLibCatList;
+using natives::HBCatCtx::cHBInitPIWithNamespace;
 
-std::string libCats(BridgeTest& t) { return arrayResult(t.vm, t.call(getLibCats(), jlong{7})); }
+std::string libCats(BridgeTest& t) { return arrayResult(t.vm, t.call(cHBCatGetLibCats(), jlong{7})); }
 
 // The string class is c1; the empty initial string is the first String the library makes.
 const std::vector<std::string> kArrayStart = {"hbCatGetLibCats(0x7, &)", "FindClass \"java/lang/String\"",
@@ -97,7 +90,7 @@ const Row kStringArrayRows[] = {
     {"cHBCatGetRoLibCatList: 32-bit truth of the read-only list, 0x100 is success",
      [](BridgeTest& t) {
          script("hbCatGetRoLibCatList", answer(0x100, {Out::names({})}));
-         return arrayResult(t.vm, t.call(getRoLibCatList()));
+         return arrayResult(t.vm, t.call(cHBCatGetRoLibCatList()));
      },
      {"hbCatGetRoLibCatList(&)", "FindClass \"java/lang/String\"", "NewStringUTF \"\"", "NewObjectArray 0 c1 s1",
       "free <list>"},
@@ -133,7 +126,7 @@ const Row kStringArrayRows[] = {
      [](BridgeTest& t) {
          script("hbCatGetLibCats", answer(1, {Out::names({"x", "y", "z"})}));
          t.vm.refuseNthOf(Request::NewStringUTF, 3);
-         return std::string(t.call(getLibCats(), jlong{7}) == nullptr ? "null" : "array");
+         return std::string(t.call(cHBCatGetLibCats(), jlong{7}) == nullptr ? "null" : "array");
      },
      startThen({"NewObjectArray 3 c1 s1", "NewStringUTF \"x\"", "SetObjectArrayElement a1 0 s2",
                 "NewStringUTF \"y\"", "NewStringUTF \"y\" -> refused", "free <list>"}),
@@ -150,7 +143,7 @@ TEST_F(LongNameLists, LocalReferencesStayBounded) {
     std::vector<std::string> names;
     for (int i = 0; i < 100000; ++i) names.push_back("n" + std::to_string(i));
     script("hbCatGetLibCats", answer(1, {Out::names(names)}));
-    jobjectArray array = call(getLibCats(), jlong{7});
+    jobjectArray array = call(cHBCatGetLibCats(), jlong{7});
     ASSERT_NE(array, nullptr);
     const auto elements = vm.elementsOf(array);
     ASSERT_EQ(elements.size(), names.size());
@@ -168,7 +161,7 @@ TEST_F(UnflushedLine, MissingProgramPathLineIsWrittenWithoutFlush) {
     const char* saved = std::getenv("ZNT_JAVA_APP_ARG_ZERO");
     const std::string savedValue = saved == nullptr ? "" : saved;
     platform::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", nullptr);
-    EXPECT_EQ(call(initPiWithNamespace(), vm.string("ns")), JNI_FALSE);
+    EXPECT_EQ(call(cHBInitPIWithNamespace(), vm.string("ns")), JNI_FALSE);
     platform::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", saved == nullptr ? nullptr : savedValue.c_str());
     EXPECT_EQ(observed(), std::vector<std::string>{
                               "stderr unflushed " +
