@@ -3,7 +3,7 @@
 # natives by themselves:
 #   cmake -DHEADERS=<jni headers dir> -DOUTPUT=<riza_ra.def> -P write_def.cmake
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/../tests/platform/jni_natives.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../tests/exports/jni_natives.cmake)
 riza_read_jni_natives("${HEADERS}" plain decorated)
 
 set(text "; The exports of riza_ra.dll: the JNI natives under their stdcall names and nothing else.
@@ -13,7 +13,7 @@ set(text "; The exports of riza_ra.dll: the JNI natives under their stdcall name
 ; name here as a C name and adds the leading underscore itself when it looks for the symbol, so
 ; each line exports the decorated name as an alias of the compiled function. Our jni_md.h leaves
 ; JNIEXPORT empty for the same reason: a dllexport attribute would export a second name
-; without the underscore. tests/platform checks these lines against the JNI headers and the
+; without the underscore. tests/exports checks these lines against the JNI headers and the
 ; DLL's export table against both.
 LIBRARY riza_ra.dll
 EXPORTS

@@ -2,7 +2,7 @@
 # list names exactly the natives that the Java declarations do (as javac -h wrote them):
 #   cmake -DLIST=<natives.list> -DHEADERS=<jni headers dir> -DOUTPUT=<natives.h> -P write_natives_header.cmake
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/../platform/jni_natives.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../exports/jni_natives.cmake)
 riza_read_jni_natives("${HEADERS}" declared decorated)
 
 file(STRINGS "${LIST}" lines)

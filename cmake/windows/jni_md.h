@@ -1,8 +1,8 @@
 /* The machine-dependent JNI declarations for 32-bit Windows, built with mingw-w64. The JDK's own
  * jni.h includes this file; cmake/Jdk.cmake puts this directory on the include path of the
  * Windows build. */
-#ifndef RIZA_RA_PLATFORM_WINDOWS_JNI_MD_H
-#define RIZA_RA_PLATFORM_WINDOWS_JNI_MD_H
+#ifndef RIZA_RA_CMAKE_WINDOWS_JNI_MD_H
+#define RIZA_RA_CMAKE_WINDOWS_JNI_MD_H
 
 /* Left empty on purpose: riza_ra.def (cmake/write_def.cmake writes it from the JNI headers)
  * alone says what riza_ra.dll exports, under the stdcall names the VM looks up. A dllexport attribute would make GNU ld export each native a
