@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <new>
+#include <set>
 #include <unordered_map>
 
 namespace kxcat {
@@ -24,6 +25,14 @@ std::deque<void*>& heldBack() {
     return blocks;
 }
 
+// The texts handed out for each object, keyed by its address, which is also the address of its
+// memory block: they go when the block is given back for reuse, not when the object goes. Each
+// text is kept once however often it is handed out.
+std::unordered_map<const void*, std::set<std::string>>& handedOut() {
+    static std::unordered_map<const void*, std::set<std::string>> texts;
+    return texts;
+}
+
 }  // namespace
 
 void* EngineObject::operator new(size_t size) {
@@ -34,6 +43,7 @@ void EngineObject::operator delete(void* memory) {
     if (memory == nullptr) return;
     heldBack().push_back(memory);
     if (heldBack().size() > kHeldBackBlocks) {
+        handedOut().erase(heldBack().front());
         ::operator delete(heldBack().front());
         heldBack().pop_front();
     }
@@ -64,6 +74,14 @@ std::vector<EngineObject*> liveOfKind(Kind kind) {
         if (entry.second->kind == kind) objects.push_back(entry.second);
     }
     return objects;
+}
+
+const char* handOut(const EngineObject& owner, const std::string& text) {
+    return handedOut()[static_cast<const void*>(&owner)].insert(text).first->c_str();
+}
+
+const char* handOut(const EngineObject& owner, const std::optional<std::string>& text) {
+    return text ? handOut(owner, *text) : nullptr;
 }
 
 CategorySet::~CategorySet() {

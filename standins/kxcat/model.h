@@ -68,6 +68,12 @@ T* liveAs(const void* handle, Kind kind) {
 // Every live object of one kind (used to unhook child sets when their parent goes).
 std::vector<EngineObject*> liveOfKind(Kind kind);
 
+// A text of owner as handed out (null for none). A caller reads it after the engine lock is
+// released, when another thread may already have changed or freed owner, so every text handed
+// out stays until owner's memory is reused, as a stale handle stays stale until then.
+const char* handOut(const EngineObject& owner, const std::string& text);
+const char* handOut(const EngineObject& owner, const std::optional<std::string>& text);
+
 struct CategorySet;
 struct CategoryFile;
 struct Category;

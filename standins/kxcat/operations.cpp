@@ -374,8 +374,8 @@ int kxCatInspectFile(void* handle, const char** path, const char** libraryName) 
     Guard guard(engineLock());
     auto* file = liveAs<CategoryFile>(handle, Kind::File);
     if (file == nullptr || (path == nullptr && libraryName == nullptr)) return kBadArgument;
-    if (path != nullptr) *path = file->path.c_str();
-    if (libraryName != nullptr) *libraryName = file->library ? file->library->c_str() : nullptr;
+    if (path != nullptr) *path = handOut(*file, file->path);
+    if (libraryName != nullptr) *libraryName = handOut(*file, file->library);
     return kOk;
 }
 
@@ -387,14 +387,14 @@ int kxCatInspectCat(void* handle, const char** name, void* reserved3, void* rese
     if (reserved3 != nullptr || reserved4 != nullptr || reserved5 != nullptr || reserved6 != nullptr) {
         return kBadArgument;
     }
-    *name = category->name.c_str();
+    *name = handOut(*category, category->name);
     return kOk;
 }
 
 const char* kxCatGetHierCatName(void* handle) {
     Guard guard(engineLock());
     auto* category = liveAs<Category>(handle, Kind::Category);
-    return category == nullptr ? nullptr : category->hierName.c_str();
+    return category == nullptr ? nullptr : handOut(*category, category->hierName);
 }
 
 int kxCatInspectInclude(void* handle, void** file) {
@@ -409,7 +409,7 @@ int kxCatInspectLink(void* handle, const char** name, void** category) {
     Guard guard(engineLock());
     auto* link = liveAs<Link>(handle, Kind::Link);
     if (link == nullptr || (name == nullptr && category == nullptr)) return kBadArgument;
-    if (name != nullptr) *name = link->name.c_str();
+    if (name != nullptr) *name = handOut(*link, link->name);
     if (category != nullptr) *category = link->target->handle();
     return kOk;
 }
@@ -418,8 +418,8 @@ int kxCatInspectProp(void* handle, const char** name, const char** value, void**
     Guard guard(engineLock());
     auto* property = liveAs<Property>(handle, Kind::Property);
     if (property == nullptr || (name == nullptr && value == nullptr && file == nullptr)) return kBadArgument;
-    if (name != nullptr) *name = property->name.c_str();
-    if (value != nullptr) *value = property->value.c_str();
+    if (name != nullptr) *name = handOut(*property, property->name);
+    if (value != nullptr) *value = handOut(*property, property->value);
     if (file != nullptr) *file = property->owner->file->handle();
     return kOk;
 }
@@ -429,8 +429,8 @@ int kxCatInspectElem(void* handle, const char** library, const char** cell, cons
     Guard guard(engineLock());
     auto* element = liveAs<Element>(handle, Kind::Element);
     if (element == nullptr || reserved != nullptr) return kBadArgument;
-    auto hand = [](const std::optional<std::string>& text, const char** out) {
-        if (out != nullptr) *out = text ? text->c_str() : nullptr;
+    auto hand = [element](const std::optional<std::string>& text, const char** out) {
+        if (out != nullptr) *out = handOut(*element, text);
     };
     hand(element->library, library);
     hand(element->cell, cell);
