@@ -2,11 +2,12 @@
 
 #include <sys/stat.h>
 
-#include <cstring>
 #include <deque>
 #include <new>
 #include <set>
 #include <unordered_map>
+
+#include "texts.h"
 
 namespace kxcat {
 namespace {
@@ -77,7 +78,10 @@ std::vector<EngineObject*> liveOfKind(Kind kind) {
 }
 
 const char* handOut(const EngineObject& owner, const std::string& text) {
-    return handedOut()[static_cast<const void*>(&owner)].insert(text).first->c_str();
+    // Every text the engine keeps is standard UTF-8, so the conversion does not fail.
+    std::optional<std::string> modified = modifiedFromStandard(text);
+    if (!modified) return nullptr;
+    return handedOut()[static_cast<const void*>(&owner)].insert(std::move(*modified)).first->c_str();
 }
 
 const char* handOut(const EngineObject& owner, const std::optional<std::string>& text) {
@@ -100,7 +104,7 @@ bool DiskStamp::operator==(const DiskStamp& other) const {
 DiskStamp stampOf(const std::string& path) {
     DiskStamp stamp;
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0) return stamp;
+    if (!isDiskPath(path) || stat(path.c_str(), &info) != 0) return stamp;
     stamp.present = true;
     stamp.device = info.st_dev;
     stamp.inode = info.st_ino;
@@ -110,8 +114,12 @@ DiskStamp stampOf(const std::string& path) {
     return stamp;
 }
 
-bool isValidName(const char* name) {
-    return name != nullptr && name[0] != '\0' && std::strchr(name, '/') == nullptr;
+bool isValidName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos;
+}
+
+bool isDiskPath(const std::string& path) {
+    return path.find('\0') == std::string::npos;
 }
 
 std::string resolvePath(const std::string& base, const std::string& path) {
