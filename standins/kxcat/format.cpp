@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "model.h"
+#include "texts.h"
 
 namespace kxcat {
 namespace {
@@ -46,7 +47,8 @@ int hexValue(char c) {
     return -1;
 }
 
-// Undoes appendEscaped; false for a bad escape or an escaped NUL, which no text can hold.
+// Undoes appendEscaped; false for a bad escape, or for a text that is not standard UTF-8 once
+// its escapes are undone.
 bool unescape(const std::string& field, std::string& text) {
     text.clear();
     for (size_t i = 0; i < field.size(); ++i) {
@@ -57,11 +59,11 @@ bool unescape(const std::string& field, std::string& text) {
         if (i + 2 >= field.size()) return false;
         int high = hexValue(field[i + 1]);
         int low = hexValue(field[i + 2]);
-        if (high < 0 || low < 0 || (high == 0 && low == 0)) return false;
+        if (high < 0 || low < 0) return false;
         text += static_cast<char>(high * 16 + low);
         i += 2;
     }
-    return true;
+    return isStandardUtf8(text);
 }
 
 bool unescapeOptional(const std::string& field, std::optional<std::string>& text) {
@@ -117,7 +119,7 @@ bool parseLines(std::istream& in, CategoryFile& file, std::vector<PendingLink>& 
                 if (parent == nullptr) return false;
             }
             auto& level = parent == nullptr ? file.topLevel : parent->children;
-            if (!isValidName(name.c_str()) || findChild(level, name) != nullptr) return false;
+            if (!isValidName(name) || findChild(level, name) != nullptr) return false;
             auto category = std::make_unique<Category>();
             category->file = &file;
             category->parent = parent;
@@ -214,8 +216,12 @@ void appendCategory(std::string& out, const Category& category) {
 std::unique_ptr<CategoryFile> readCategoryFile(CategorySet& set, const std::string& path,
                                                int& status) {
     DiskStamp before = stampOf(path);
+    if (!before.present) {
+        status = kDiskError;
+        return nullptr;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!before.present || !in) {
+    if (!in) {
         status = kDiskError;
         return nullptr;
     }

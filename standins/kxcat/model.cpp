@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
-#include <cstring>
 #include <deque>
 #include <new>
+#include <set>
 #include <unordered_map>
+
+#include "texts.h"
 
 namespace kxcat {
 namespace {
@@ -24,6 +26,14 @@ std::deque<void*>& heldBack() {
     return blocks;
 }
 
+// The texts handed out for each object, keyed by its address, which is also the address of its
+// memory block: they go when the block is given back for reuse, not when the object goes. Each
+// text is kept once however often it is handed out.
+std::unordered_map<const void*, std::set<std::string>>& handedOut() {
+    static std::unordered_map<const void*, std::set<std::string>> texts;
+    return texts;
+}
+
 }  // namespace
 
 void* EngineObject::operator new(size_t size) {
@@ -34,6 +44,7 @@ void EngineObject::operator delete(void* memory) {
     if (memory == nullptr) return;
     heldBack().push_back(memory);
     if (heldBack().size() > kHeldBackBlocks) {
+        handedOut().erase(heldBack().front());
         ::operator delete(heldBack().front());
         heldBack().pop_front();
     }
@@ -66,6 +77,17 @@ std::vector<EngineObject*> liveOfKind(Kind kind) {
     return objects;
 }
 
+const char* handOut(const EngineObject& owner, const std::string& text) {
+    // Every text the engine keeps is standard UTF-8, so the conversion does not fail.
+    std::optional<std::string> modified = modifiedFromStandard(text);
+    if (!modified) return nullptr;
+    return handedOut()[static_cast<const void*>(&owner)].insert(std::move(*modified)).first->c_str();
+}
+
+const char* handOut(const EngineObject& owner, const std::optional<std::string>& text) {
+    return text ? handOut(owner, *text) : nullptr;
+}
+
 CategorySet::~CategorySet() {
     for (EngineObject* object : liveOfKind(Kind::Set)) {
         auto* other = static_cast<CategorySet*>(object);
@@ -82,7 +104,7 @@ bool DiskStamp::operator==(const DiskStamp& other) const {
 DiskStamp stampOf(const std::string& path) {
     DiskStamp stamp;
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0) return stamp;
+    if (!isDiskPath(path) || stat(path.c_str(), &info) != 0) return stamp;
     stamp.present = true;
     stamp.device = info.st_dev;
     stamp.inode = info.st_ino;
@@ -92,8 +114,12 @@ DiskStamp stampOf(const std::string& path) {
     return stamp;
 }
 
-bool isValidName(const char* name) {
-    return name != nullptr && name[0] != '\0' && std::strchr(name, '/') == nullptr;
+bool isValidName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos;
+}
+
+bool isDiskPath(const std::string& path) {
+    return path.find('\0') == std::string::npos;
 }
 
 std::string resolvePath(const std::string& base, const std::string& path) {

@@ -68,6 +68,12 @@ T* liveAs(const void* handle, Kind kind) {
 // Every live object of one kind (used to unhook child sets when their parent goes).
 std::vector<EngineObject*> liveOfKind(Kind kind);
 
+// A text of owner handed out in modified UTF-8 (null for none). A caller reads it after the
+// engine lock is released, when another thread may already have changed or freed owner, so every
+// text handed out stays until owner's memory is reused, as a stale handle stays stale until then.
+const char* handOut(const EngineObject& owner, const std::string& text);
+const char* handOut(const EngineObject& owner, const std::optional<std::string>& text);
+
 struct CategorySet;
 struct CategoryFile;
 struct Category;
@@ -160,7 +166,10 @@ std::unique_ptr<CategoryFile> readCategoryFile(CategorySet& set, const std::stri
 std::string formatCategoryFile(const CategoryFile& file);
 
 // Names and paths.
-bool isValidName(const char* name);
+bool isValidName(const std::string& name);
+// Whether the file system can be asked about path: a text may hold U+0000, and the bytes before
+// it would name another file.
+bool isDiskPath(const std::string& path);
 std::string resolvePath(const std::string& base, const std::string& path);
 std::string directoryOf(const std::string& path);
 std::string baseNameOf(const std::string& path);

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "model.h"
+#include "texts.h"
 
 using namespace kxcat;
 
@@ -125,12 +126,24 @@ CategoryFile* fileOf(const EngineObject& object) {
     }
 }
 
-bool sameText(const std::optional<std::string>& stored, const char* given) {
-    return given == nullptr ? !stored.has_value() : stored.has_value() && *stored == given;
+// A text from the bridge in the standard UTF-8 the engine keeps and compares; false when it is
+// not modified UTF-8 or holds a lone surrogate, which no category file can hold.
+bool textIn(const char* given, std::string& text) {
+    if (given == nullptr) return false;
+    std::optional<std::string> standard = standardFromModified(given);
+    if (!standard) return false;
+    text = std::move(*standard);
+    return true;
 }
 
-std::optional<std::string> optionalText(const char* text) {
-    return text == nullptr ? std::nullopt : std::optional<std::string>(text);
+// The same for a text that may be null, which stays none.
+bool textIn(const char* given, std::optional<std::string>& text) {
+    text.reset();
+    if (given == nullptr) return true;
+    std::string standard;
+    if (!textIn(given, standard)) return false;
+    text = std::move(standard);
+    return true;
 }
 
 CategoryFile* fileWithPath(CategorySet& set, const std::string& path) {
@@ -140,12 +153,22 @@ CategoryFile* fileWithPath(CategorySet& set, const std::string& path) {
     return nullptr;
 }
 
-// Reads every name of a file list; all of them or none.
-int readFileList(CategorySet& set, const char* const* table, bool skipKnown,
+// The paths of a file list's names, read against the set's root; false for a name that is no
+// text the engine can keep.
+bool tablePaths(const CategorySet& set, const char* const* table, std::vector<std::string>& paths) {
+    for (size_t i = 0; table[i] != nullptr; ++i) {
+        std::string name;
+        if (!textIn(table[i], name)) return false;
+        paths.push_back(resolvePath(set.root, name));
+    }
+    return true;
+}
+
+// Reads every path of a file list; all of them or none.
+int readFileList(CategorySet& set, const std::vector<std::string>& paths, bool skipKnown,
                  std::vector<std::unique_ptr<CategoryFile>>& read, std::vector<CategoryFile*>& kept) {
     std::set<std::string> seen;
-    for (size_t i = 0; table[i] != nullptr; ++i) {
-        std::string path = resolvePath(set.root, table[i]);
+    for (const std::string& path : paths) {
         if (!seen.insert(path).second) {
             if (skipKnown) continue;
             return kConflict;
@@ -177,6 +200,7 @@ bool writeAll(int fd, const std::string& text) {
 
 // Writes text next to target under a temporary name; the path of the temporary, or empty.
 std::string writeTemporary(const std::string& target, const std::string& text) {
+    if (!isDiskPath(target)) return std::string();
     std::string pattern = target + ".kxtmp.XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -195,7 +219,7 @@ std::string writeTemporary(const std::string& target, const std::string& text) {
 
 int readOnlyAnswer(const std::string& path) {
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0) return -1;
+    if (!isDiskPath(path) || stat(path.c_str(), &info) != 0) return -1;
     // The permission bits decide, not access(): root may write anything, yet a file without
     // write permission is meant to stay as it is.
     mode_t writeBit = S_IWOTH;
@@ -214,7 +238,8 @@ extern "C" {
 int kxCatInit(void* reserved1, void* reserved2, const char* text, void* handle, void** set) {
     Guard guard(engineLock());
     if (reserved1 != nullptr || reserved2 != nullptr || set == nullptr) return kBadArgument;
-    if (text == nullptr || text[0] == '\0') return kBadArgument;
+    std::string root;
+    if (text == nullptr || text[0] == '\0' || !textIn(text, root)) return kBadArgument;
     CategorySet* parent = nullptr;
     if (handle != nullptr) {
         parent = liveAs<CategorySet>(handle, Kind::Set);
@@ -222,7 +247,7 @@ int kxCatInit(void* reserved1, void* reserved2, const char* text, void* handle, 
     }
     auto* created = new CategorySet();
     created->parent = parent;
-    created->root = parent == nullptr ? std::string(text) : resolvePath(parent->root, text);
+    created->root = parent == nullptr ? root : resolvePath(parent->root, root);
     *set = created->handle();
     return kOk;
 }
@@ -238,8 +263,9 @@ int kxCatFreeHandle(void* handle) {
 int kxCatSave(void* handle, const char* first, const char* second) {
     Guard guard(engineLock());
     auto* set = liveAs<CategorySet>(handle, Kind::Set);
-    if (set == nullptr) return kBadArgument;
-    const bool inPlace = first == nullptr;
+    std::optional<std::string> directory, library;
+    if (set == nullptr || !textIn(first, directory) || !textIn(second, library)) return kBadArgument;
+    const bool inPlace = !directory;
 
     struct Pending {
         CategoryFile* file;
@@ -249,8 +275,8 @@ int kxCatSave(void* handle, const char* first, const char* second) {
     std::vector<Pending> pending;
     std::set<std::string> targets;
     for (auto& file : set->files) {
-        if (second != nullptr && !sameText(file->library, second)) continue;
-        std::string target = inPlace ? file->path : resolvePath(resolvePath(set->root, first), baseNameOf(file->path));
+        if (library && file->library != library) continue;
+        std::string target = inPlace ? file->path : resolvePath(resolvePath(set->root, *directory), baseNameOf(file->path));
         if (!targets.insert(target).second) return kConflict;
         if (inPlace) {
             // Never write over a file that is read-only or that someone changed since it was read.
@@ -290,13 +316,16 @@ int kxCatSave(void* handle, const char* first, const char* second) {
 int kxCatAddCatFile(void* handle, const char* first, const char* second, void** out) {
     Guard guard(engineLock());
     auto* set = liveAs<CategorySet>(handle, Kind::Set);
+    std::string name;
+    std::optional<std::string> library;
     if (set == nullptr || first == nullptr || first[0] == '\0' || out == nullptr) return kBadArgument;
-    std::string path = resolvePath(set->root, first);
+    if (!textIn(first, name) || !textIn(second, library)) return kBadArgument;
+    std::string path = resolvePath(set->root, name);
     if (fileWithPath(*set, path) != nullptr) return kConflict;
     int status = kOk;
     std::unique_ptr<CategoryFile> file = readCategoryFile(*set, path, status);
     if (file == nullptr) return status;
-    if (second != nullptr) file->library = std::string(second);
+    if (library) file->library = std::move(library);
     *out = file->handle();
     set->files.push_back(std::move(file));
     return kOk;
@@ -333,9 +362,11 @@ int kxCatAppendFileList(void* handle, const char* const* table, int flag) {
     Guard guard(engineLock());
     auto* set = liveAs<CategorySet>(handle, Kind::Set);
     if (set == nullptr || table == nullptr || (flag != 0 && flag != 1)) return 0;
+    std::vector<std::string> paths;
+    if (!tablePaths(*set, table, paths)) return 0;
     std::vector<std::unique_ptr<CategoryFile>> read;
     std::vector<CategoryFile*> kept;
-    if (readFileList(*set, table, flag == 1, read, kept) != kOk) return 0;
+    if (readFileList(*set, paths, flag == 1, read, kept) != kOk) return 0;
     if (!kept.empty() && flag == 0) return 0;
     for (auto& file : read) set->files.push_back(std::move(file));
     return 1;
@@ -345,9 +376,11 @@ int kxCatSetFileList(void* handle, const char* const* table) {
     Guard guard(engineLock());
     auto* set = liveAs<CategorySet>(handle, Kind::Set);
     if (set == nullptr || table == nullptr) return 0;
+    std::vector<std::string> paths;
+    if (!tablePaths(*set, table, paths)) return 0;
     std::vector<std::unique_ptr<CategoryFile>> read;
     std::vector<CategoryFile*> kept;
-    if (readFileList(*set, table, false, read, kept) != kOk) return 0;
+    if (readFileList(*set, paths, false, read, kept) != kOk) return 0;
     // Dropping a file with unsaved edits would lose them: such a list is refused.
     for (auto& file : set->files) {
         bool keeps = std::find(kept.begin(), kept.end(), file.get()) != kept.end();
@@ -356,8 +389,7 @@ int kxCatSetFileList(void* handle, const char* const* table) {
     // The new list in table order: kept files keep their handles, new ones were just read.
     std::vector<std::unique_ptr<CategoryFile>> files;
     size_t nextRead = 0;
-    for (size_t i = 0; table[i] != nullptr; ++i) {
-        std::string path = resolvePath(set->root, table[i]);
+    for (const std::string& path : paths) {
         auto known = std::find_if(set->files.begin(), set->files.end(),
                                   [&path](const std::unique_ptr<CategoryFile>& file) { return file && file->path == path; });
         if (known != set->files.end()) {
@@ -374,8 +406,8 @@ int kxCatInspectFile(void* handle, const char** path, const char** libraryName) 
     Guard guard(engineLock());
     auto* file = liveAs<CategoryFile>(handle, Kind::File);
     if (file == nullptr || (path == nullptr && libraryName == nullptr)) return kBadArgument;
-    if (path != nullptr) *path = file->path.c_str();
-    if (libraryName != nullptr) *libraryName = file->library ? file->library->c_str() : nullptr;
+    if (path != nullptr) *path = handOut(*file, file->path);
+    if (libraryName != nullptr) *libraryName = handOut(*file, file->library);
     return kOk;
 }
 
@@ -387,14 +419,14 @@ int kxCatInspectCat(void* handle, const char** name, void* reserved3, void* rese
     if (reserved3 != nullptr || reserved4 != nullptr || reserved5 != nullptr || reserved6 != nullptr) {
         return kBadArgument;
     }
-    *name = category->name.c_str();
+    *name = handOut(*category, category->name);
     return kOk;
 }
 
 const char* kxCatGetHierCatName(void* handle) {
     Guard guard(engineLock());
     auto* category = liveAs<Category>(handle, Kind::Category);
-    return category == nullptr ? nullptr : category->hierName.c_str();
+    return category == nullptr ? nullptr : handOut(*category, category->hierName);
 }
 
 int kxCatInspectInclude(void* handle, void** file) {
@@ -409,7 +441,7 @@ int kxCatInspectLink(void* handle, const char** name, void** category) {
     Guard guard(engineLock());
     auto* link = liveAs<Link>(handle, Kind::Link);
     if (link == nullptr || (name == nullptr && category == nullptr)) return kBadArgument;
-    if (name != nullptr) *name = link->name.c_str();
+    if (name != nullptr) *name = handOut(*link, link->name);
     if (category != nullptr) *category = link->target->handle();
     return kOk;
 }
@@ -418,8 +450,8 @@ int kxCatInspectProp(void* handle, const char** name, const char** value, void**
     Guard guard(engineLock());
     auto* property = liveAs<Property>(handle, Kind::Property);
     if (property == nullptr || (name == nullptr && value == nullptr && file == nullptr)) return kBadArgument;
-    if (name != nullptr) *name = property->name.c_str();
-    if (value != nullptr) *value = property->value.c_str();
+    if (name != nullptr) *name = handOut(*property, property->name);
+    if (value != nullptr) *value = handOut(*property, property->value);
     if (file != nullptr) *file = property->owner->file->handle();
     return kOk;
 }
@@ -429,8 +461,8 @@ int kxCatInspectElem(void* handle, const char** library, const char** cell, cons
     Guard guard(engineLock());
     auto* element = liveAs<Element>(handle, Kind::Element);
     if (element == nullptr || reserved != nullptr) return kBadArgument;
-    auto hand = [](const std::optional<std::string>& text, const char** out) {
-        if (out != nullptr) *out = text ? text->c_str() : nullptr;
+    auto hand = [element](const std::optional<std::string>& text, const char** out) {
+        if (out != nullptr) *out = handOut(*element, text);
     };
     hand(element->library, library);
     hand(element->cell, cell);
@@ -552,21 +584,22 @@ void* kxCatGetParent(void* handle) {
 
 void* kxCatFindCat(void* first, void* second, const char* name) {
     Guard guard(engineLock());
-    if (name == nullptr || name[0] == '\0') return nullptr;
+    std::string hierName;
+    if (name == nullptr || name[0] == '\0' || !textIn(name, hierName)) return nullptr;
     EngineObject* scope = findLive(first);
     if (scope == nullptr || (scope->kind != Kind::Set && scope->kind != Kind::File)) return nullptr;
     if (second != nullptr) {
         Category* under = categoryInScope(first, second);
         if (under == nullptr) return nullptr;
-        Category* found = findByHierName(under->children, name);
+        Category* found = findByHierName(under->children, hierName);
         return found == nullptr ? nullptr : found->handle();
     }
     if (scope->kind == Kind::File) {
-        Category* found = findByHierName(static_cast<CategoryFile*>(scope)->topLevel, name);
+        Category* found = findByHierName(static_cast<CategoryFile*>(scope)->topLevel, hierName);
         return found == nullptr ? nullptr : found->handle();
     }
     for (auto& file : static_cast<CategorySet*>(scope)->files) {
-        if (Category* found = findByHierName(file->topLevel, name)) return found->handle();
+        if (Category* found = findByHierName(file->topLevel, hierName)) return found->handle();
     }
     return nullptr;
 }
@@ -574,18 +607,20 @@ void* kxCatFindCat(void* first, void* second, const char* name) {
 int kxCatAddCat(void* first, void* second, const char* name, void** out) {
     Guard guard(engineLock());
     CategoryFile* file = liveMemberFile(first);
-    if (file == nullptr || out == nullptr || !isValidName(name)) return kBadArgument;
+    std::string text;
+    if (file == nullptr || out == nullptr || name == nullptr || !textIn(name, text)) return kBadArgument;
+    if (!isValidName(text)) return kBadArgument;
     Category* parent = nullptr;
     if (second != nullptr) {
         parent = liveAs<Category>(second, Kind::Category);
         if (parent == nullptr || parent->file != file) return kBadArgument;
     }
     auto& level = parent == nullptr ? file->topLevel : parent->children;
-    if (findChild(level, name) != nullptr) return kConflict;
+    if (findChild(level, text) != nullptr) return kConflict;
     auto category = std::make_unique<Category>();
     category->file = file;
     category->parent = parent;
-    category->name = name;
+    category->name = std::move(text);
     setHierName(*category);
     *out = category->handle();
     level.push_back(std::move(category));
@@ -624,18 +659,21 @@ int kxCatAddElem(void* first, void* second, const char* library, const char* cel
     Category* category = categoryInScope(first, second);
     if (category == nullptr || out == nullptr) return kBadArgument;
     if (library == nullptr && cell == nullptr && view == nullptr && file == nullptr) return kBadArgument;
-    for (auto& element : category->elements) {
-        if (sameText(element->library, library) && sameText(element->cell, cell) &&
-            sameText(element->view, view) && sameText(element->file, file)) {
+    std::optional<std::string> texts[4];
+    if (!textIn(library, texts[0]) || !textIn(cell, texts[1]) || !textIn(view, texts[2]) || !textIn(file, texts[3])) {
+        return kBadArgument;
+    }
+    for (auto& other : category->elements) {
+        if (other->library == texts[0] && other->cell == texts[1] && other->view == texts[2] && other->file == texts[3]) {
             return kConflict;
         }
     }
     auto element = std::make_unique<Element>();
     element->owner = category;
-    element->library = optionalText(library);
-    element->cell = optionalText(cell);
-    element->view = optionalText(view);
-    element->file = optionalText(file);
+    element->library = std::move(texts[0]);
+    element->cell = std::move(texts[1]);
+    element->view = std::move(texts[2]);
+    element->file = std::move(texts[3]);
     *out = element->handle();
     category->elements.push_back(std::move(element));
     markModified(*category);
@@ -655,18 +693,20 @@ int kxCatRemoveElem(void* first, void* second) {
 int kxCatAddProp(void* first, void* second, const char* name, const char* value) {
     Guard guard(engineLock());
     Category* category = categoryInScope(first, second);
+    std::string propertyName, propertyValue;
     if (category == nullptr || name == nullptr || name[0] == '\0' || value == nullptr) return kBadArgument;
+    if (!textIn(name, propertyName) || !textIn(value, propertyValue)) return kBadArgument;
     for (auto& property : category->properties) {
-        if (property->name == name) {
-            property->value = value;
+        if (property->name == propertyName) {
+            property->value = std::move(propertyValue);
             markModified(*category);
             return kOk;
         }
     }
     auto property = std::make_unique<Property>();
     property->owner = category;
-    property->name = name;
-    property->value = value;
+    property->name = std::move(propertyName);
+    property->value = std::move(propertyValue);
     category->properties.push_back(std::move(property));
     markModified(*category);
     return kOk;
@@ -685,16 +725,17 @@ int kxCatRemoveProp(void* handle) {
 int kxCatAddInclude(void* first, const char* path) {
     Guard guard(engineLock());
     auto* category = liveAs<Category>(first, Kind::Category);
-    if (category == nullptr || path == nullptr || path[0] == '\0') return kBadArgument;
+    std::string included;
+    if (category == nullptr || path == nullptr || path[0] == '\0' || !textIn(path, included)) return kBadArgument;
     for (auto& include : category->includes) {
-        if (include->target->path == path) return kConflict;
+        if (include->target->path == included) return kConflict;
     }
     auto include = std::make_unique<Include>();
     include->owner = category;
     include->target = std::make_unique<CategoryFile>();
     include->target->set = category->file->set;
     include->target->includedBy = include.get();
-    include->target->path = path;
+    include->target->path = std::move(included);
     category->includes.push_back(std::move(include));
     markModified(*category);
     return kOk;
@@ -714,15 +755,17 @@ int kxCatAddLink(void* first, void* second, const char* name, void* third) {
     Guard guard(engineLock());
     Category* category = categoryInScope(first, second);
     auto* target = liveAs<Category>(third, Kind::Category);
+    std::string linkName;
     if (category == nullptr || target == nullptr || name == nullptr || name[0] == '\0') return kBadArgument;
+    if (!textIn(name, linkName)) return kBadArgument;
     // A link is saved as the target's hierarchical name, which only names it within one file.
     if (target->file != category->file) return kBadArgument;
     for (auto& link : category->links) {
-        if (link->name == name) return kConflict;
+        if (link->name == linkName) return kConflict;
     }
     auto link = std::make_unique<Link>();
     link->owner = category;
-    link->name = name;
+    link->name = std::move(linkName);
     link->target = target;
     category->links.push_back(std::move(link));
     markModified(*category);

@@ -57,7 +57,9 @@ class CategoryFileFormatTest {
             Arguments.of("absent object texts", "kxcat 1\ncategory\ta\nobject\t-\tc\t-\t\n",
                 "file f.kxc library=null\n  category a\n    object null|c|null|\n"),
             Arguments.of("escaped bytes", "kxcat 1\ncategory\ta%09b%25\nproperty\tk\tline%0Anext\nobject\t%2D\tc\tv\tf\n",
-                "file f.kxc library=null\n  category a\tb%\n    object -|c|v|f\n    property k=line\nnext\n"));
+                "file f.kxc library=null\n  category a\tb%\n    object -|c|v|f\n    property k=line\nnext\n"),
+            Arguments.of("an escaped NUL is U+0000", "kxcat 1\ncategory\ta%00b\n",
+                "file f.kxc library=null\n  category a\u0000b\n"));
     }
 
     @ParameterizedTest(name = "{0}")
@@ -84,7 +86,6 @@ class CategoryFileFormatTest {
             Arguments.of("too many fields", "kxcat 1\ncategory\ta\nproperty\tk\tv\textra\n"),
             Arguments.of("a bad escape", "kxcat 1\ncategory\ta%G1\n"),
             Arguments.of("a cut escape", "kxcat 1\ncategory\ta%4\n"),
-            Arguments.of("an escaped NUL", "kxcat 1\ncategory\ta%00b\n"),
             Arguments.of("a library after a category", "kxcat 1\ncategory\ta\nlibrary\tL\n"),
             Arguments.of("a library twice", "kxcat 1\nlibrary\tL\nlibrary\tM\n"),
             Arguments.of("a property without a name", "kxcat 1\ncategory\ta\nproperty\t\tv\n"),
@@ -149,9 +150,9 @@ class CategoryFileFormatTest {
             Files.readString(root.resolve("a.kxc")));
     }
 
-    /** Names reach the engine in the VM's modified UTF-8 and are stored byte for byte. */
+    /** Names reach the engine in the VM's modified UTF-8 and are saved in standard UTF-8. */
     @Test
-    void modifiedUtf8PassesThroughByteForByte() throws IOException {
+    void namesFromJavaAreSavedAsStandardUtf8() throws IOException {
         Engine.write(root.resolve("a.kxc"), Engine.EMPTY_FILE);
         long set = set();
         long file = CategoryNI.kxCatAddCatFile(set, "a.kxc", null);
@@ -163,14 +164,14 @@ class CategoryFileFormatTest {
         assertEquals(0, CategoryNI.kxCatSave(set, null, null));
 
         byte[] saved = Files.readAllBytes(root.resolve("a.kxc"));
-        // U+0000 as C0 80; U+1F600 as its two surrogates, three bytes each; no four-byte form.
-        byte[] expected = HexFormat.of().parseHex("78" + "C080" + "79" + "EDA0BD" + "EDB880" + "7A");
+        // U+0000 as the escape %00; U+1F600 in its four bytes, not as two surrogates.
+        byte[] expected = HexFormat.of().parseHex("78" + "253030" + "79" + "F09F9880" + "7A");
         String line = "category\t";
         byte[] prefix = line.getBytes(StandardCharsets.US_ASCII);
         int start = indexOf(saved, prefix) + prefix.length;
         byte[] stored = java.util.Arrays.copyOfRange(saved, start, start + expected.length);
         assertArrayEquals(expected, stored, HexFormat.of().formatHex(saved));
-        assertEquals(-1, indexOf(saved, HexFormat.of().parseHex("F09F9880")), "no standard UTF-8 four-byte form");
+        assertEquals(-1, indexOf(saved, HexFormat.of().parseHex("EDA0BD")), "no surrogate in three bytes");
 
         long reread = set();
         CategoryNI.kxCatAddCatFile(reread, "a.kxc", null);
