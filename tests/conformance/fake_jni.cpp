@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
+#include <iterator>
+#include <type_traits>
 #include <utility>
 
 #include "recorder.h"
@@ -21,16 +24,54 @@ FakeVm& vmOf(JNIEnv* env) {
 
 const char* const kStringSignature = "Ljava/lang/String;";
 
-constexpr std::size_t kSlotCount = sizeof(JNINativeInterface_) / sizeof(void*);
+using Table = JNINativeInterface_;
 
-template <std::size_t Slot>
-void JNICALL unexpectedCall(JNIEnv* env) {
-    vmOf(env).violation("unexpected VM call: function table slot " + std::to_string(Slot));
+// The four reserved entries at the head of the table are no functions and stay null.
+constexpr std::size_t kReservedSlots = offsetof(Table, GetVersion) / sizeof(void*);
+constexpr std::size_t kSlotCount = sizeof(Table) / sizeof(void*);
+
+// Fails the current row and lets the run go on.
+void unexpectedCall(JNIEnv* env, std::size_t slot);
+
+template <auto Member>
+std::size_t slotOf(const Table& table) {
+    const auto* entry = reinterpret_cast<const char*>(&(table.*Member));
+    return static_cast<std::size_t>(entry - reinterpret_cast<const char*>(&table)) / sizeof(void*);
 }
 
-template <std::size_t... Slots>
-void fillWithTraps(void** slots, std::index_sequence<Slots...>) {
-    ((slots[Slots] = reinterpret_cast<void*>(&unexpectedCall<Slots>)), ...);
+template <auto Member>
+using SlotType = std::remove_reference_t<decltype(std::declval<Table&>().*Member)>;
+
+// The trap of one slot has the slot's exact type. On 32-bit Windows the callee pops its
+// arguments, so a trap that took other arguments than its caller passed would leave the stack
+// pointer off and wreck the caller's frame; its zero answer is one the caller can read safely,
+// in the register (or x87 stack slot) the return type lives in.
+template <auto Member, typename Fn = SlotType<Member>>
+struct Trap;
+
+template <auto Member, typename R, typename... P>
+struct Trap<Member, R(JNICALL*)(JNIEnv*, P...)> {
+    static R JNICALL call(JNIEnv* env, P...) {
+        unexpectedCall(env, slotOf<Member>(*env->functions));
+        return R();
+    }
+};
+
+// A variadic function is cdecl whatever it is declared with: only the caller knows how much it
+// pushed, so it pops it, and the compiler drops the header's JNICALL from such a function.
+// Spelling it anyway keeps the trap's type the slot's own.
+template <auto Member, typename R, typename... P>
+struct Trap<Member, R(JNICALL*)(JNIEnv*, P..., ...)> {
+    static R JNICALL call(JNIEnv* env, P..., ...) {
+        unexpectedCall(env, slotOf<Member>(*env->functions));
+        return R();
+    }
+};
+
+template <auto Member>
+std::size_t installTrap(Table& table) {
+    table.*Member = &Trap<Member>::call;
+    return slotOf<Member>(table);
 }
 
 jclass JNICALL findClass(JNIEnv* env, const char* name) {
@@ -224,10 +265,266 @@ void JNICALL deleteLocalRef(JNIEnv* env, jobject reference) {
     vm.dropRef(reference);
 }
 
+// Every function of the table, in the header's order; the constructor checks the order.
+struct SlotTrap {
+    std::size_t (*install)(Table& table);  // answers the slot it filled
+    const char* name;
+};
+
+constexpr SlotTrap kTraps[] = {
+    {installTrap<&Table::GetVersion>, "GetVersion"},
+    {installTrap<&Table::DefineClass>, "DefineClass"},
+    {installTrap<&Table::FindClass>, "FindClass"},
+    {installTrap<&Table::FromReflectedMethod>, "FromReflectedMethod"},
+    {installTrap<&Table::FromReflectedField>, "FromReflectedField"},
+    {installTrap<&Table::ToReflectedMethod>, "ToReflectedMethod"},
+    {installTrap<&Table::GetSuperclass>, "GetSuperclass"},
+    {installTrap<&Table::IsAssignableFrom>, "IsAssignableFrom"},
+    {installTrap<&Table::ToReflectedField>, "ToReflectedField"},
+    {installTrap<&Table::Throw>, "Throw"},
+    {installTrap<&Table::ThrowNew>, "ThrowNew"},
+    {installTrap<&Table::ExceptionOccurred>, "ExceptionOccurred"},
+    {installTrap<&Table::ExceptionDescribe>, "ExceptionDescribe"},
+    {installTrap<&Table::ExceptionClear>, "ExceptionClear"},
+    {installTrap<&Table::FatalError>, "FatalError"},
+    {installTrap<&Table::PushLocalFrame>, "PushLocalFrame"},
+    {installTrap<&Table::PopLocalFrame>, "PopLocalFrame"},
+    {installTrap<&Table::NewGlobalRef>, "NewGlobalRef"},
+    {installTrap<&Table::DeleteGlobalRef>, "DeleteGlobalRef"},
+    {installTrap<&Table::DeleteLocalRef>, "DeleteLocalRef"},
+    {installTrap<&Table::IsSameObject>, "IsSameObject"},
+    {installTrap<&Table::NewLocalRef>, "NewLocalRef"},
+    {installTrap<&Table::EnsureLocalCapacity>, "EnsureLocalCapacity"},
+    {installTrap<&Table::AllocObject>, "AllocObject"},
+    {installTrap<&Table::NewObject>, "NewObject"},
+    {installTrap<&Table::NewObjectV>, "NewObjectV"},
+    {installTrap<&Table::NewObjectA>, "NewObjectA"},
+    {installTrap<&Table::GetObjectClass>, "GetObjectClass"},
+    {installTrap<&Table::IsInstanceOf>, "IsInstanceOf"},
+    {installTrap<&Table::GetMethodID>, "GetMethodID"},
+    {installTrap<&Table::CallObjectMethod>, "CallObjectMethod"},
+    {installTrap<&Table::CallObjectMethodV>, "CallObjectMethodV"},
+    {installTrap<&Table::CallObjectMethodA>, "CallObjectMethodA"},
+    {installTrap<&Table::CallBooleanMethod>, "CallBooleanMethod"},
+    {installTrap<&Table::CallBooleanMethodV>, "CallBooleanMethodV"},
+    {installTrap<&Table::CallBooleanMethodA>, "CallBooleanMethodA"},
+    {installTrap<&Table::CallByteMethod>, "CallByteMethod"},
+    {installTrap<&Table::CallByteMethodV>, "CallByteMethodV"},
+    {installTrap<&Table::CallByteMethodA>, "CallByteMethodA"},
+    {installTrap<&Table::CallCharMethod>, "CallCharMethod"},
+    {installTrap<&Table::CallCharMethodV>, "CallCharMethodV"},
+    {installTrap<&Table::CallCharMethodA>, "CallCharMethodA"},
+    {installTrap<&Table::CallShortMethod>, "CallShortMethod"},
+    {installTrap<&Table::CallShortMethodV>, "CallShortMethodV"},
+    {installTrap<&Table::CallShortMethodA>, "CallShortMethodA"},
+    {installTrap<&Table::CallIntMethod>, "CallIntMethod"},
+    {installTrap<&Table::CallIntMethodV>, "CallIntMethodV"},
+    {installTrap<&Table::CallIntMethodA>, "CallIntMethodA"},
+    {installTrap<&Table::CallLongMethod>, "CallLongMethod"},
+    {installTrap<&Table::CallLongMethodV>, "CallLongMethodV"},
+    {installTrap<&Table::CallLongMethodA>, "CallLongMethodA"},
+    {installTrap<&Table::CallFloatMethod>, "CallFloatMethod"},
+    {installTrap<&Table::CallFloatMethodV>, "CallFloatMethodV"},
+    {installTrap<&Table::CallFloatMethodA>, "CallFloatMethodA"},
+    {installTrap<&Table::CallDoubleMethod>, "CallDoubleMethod"},
+    {installTrap<&Table::CallDoubleMethodV>, "CallDoubleMethodV"},
+    {installTrap<&Table::CallDoubleMethodA>, "CallDoubleMethodA"},
+    {installTrap<&Table::CallVoidMethod>, "CallVoidMethod"},
+    {installTrap<&Table::CallVoidMethodV>, "CallVoidMethodV"},
+    {installTrap<&Table::CallVoidMethodA>, "CallVoidMethodA"},
+    {installTrap<&Table::CallNonvirtualObjectMethod>, "CallNonvirtualObjectMethod"},
+    {installTrap<&Table::CallNonvirtualObjectMethodV>, "CallNonvirtualObjectMethodV"},
+    {installTrap<&Table::CallNonvirtualObjectMethodA>, "CallNonvirtualObjectMethodA"},
+    {installTrap<&Table::CallNonvirtualBooleanMethod>, "CallNonvirtualBooleanMethod"},
+    {installTrap<&Table::CallNonvirtualBooleanMethodV>, "CallNonvirtualBooleanMethodV"},
+    {installTrap<&Table::CallNonvirtualBooleanMethodA>, "CallNonvirtualBooleanMethodA"},
+    {installTrap<&Table::CallNonvirtualByteMethod>, "CallNonvirtualByteMethod"},
+    {installTrap<&Table::CallNonvirtualByteMethodV>, "CallNonvirtualByteMethodV"},
+    {installTrap<&Table::CallNonvirtualByteMethodA>, "CallNonvirtualByteMethodA"},
+    {installTrap<&Table::CallNonvirtualCharMethod>, "CallNonvirtualCharMethod"},
+    {installTrap<&Table::CallNonvirtualCharMethodV>, "CallNonvirtualCharMethodV"},
+    {installTrap<&Table::CallNonvirtualCharMethodA>, "CallNonvirtualCharMethodA"},
+    {installTrap<&Table::CallNonvirtualShortMethod>, "CallNonvirtualShortMethod"},
+    {installTrap<&Table::CallNonvirtualShortMethodV>, "CallNonvirtualShortMethodV"},
+    {installTrap<&Table::CallNonvirtualShortMethodA>, "CallNonvirtualShortMethodA"},
+    {installTrap<&Table::CallNonvirtualIntMethod>, "CallNonvirtualIntMethod"},
+    {installTrap<&Table::CallNonvirtualIntMethodV>, "CallNonvirtualIntMethodV"},
+    {installTrap<&Table::CallNonvirtualIntMethodA>, "CallNonvirtualIntMethodA"},
+    {installTrap<&Table::CallNonvirtualLongMethod>, "CallNonvirtualLongMethod"},
+    {installTrap<&Table::CallNonvirtualLongMethodV>, "CallNonvirtualLongMethodV"},
+    {installTrap<&Table::CallNonvirtualLongMethodA>, "CallNonvirtualLongMethodA"},
+    {installTrap<&Table::CallNonvirtualFloatMethod>, "CallNonvirtualFloatMethod"},
+    {installTrap<&Table::CallNonvirtualFloatMethodV>, "CallNonvirtualFloatMethodV"},
+    {installTrap<&Table::CallNonvirtualFloatMethodA>, "CallNonvirtualFloatMethodA"},
+    {installTrap<&Table::CallNonvirtualDoubleMethod>, "CallNonvirtualDoubleMethod"},
+    {installTrap<&Table::CallNonvirtualDoubleMethodV>, "CallNonvirtualDoubleMethodV"},
+    {installTrap<&Table::CallNonvirtualDoubleMethodA>, "CallNonvirtualDoubleMethodA"},
+    {installTrap<&Table::CallNonvirtualVoidMethod>, "CallNonvirtualVoidMethod"},
+    {installTrap<&Table::CallNonvirtualVoidMethodV>, "CallNonvirtualVoidMethodV"},
+    {installTrap<&Table::CallNonvirtualVoidMethodA>, "CallNonvirtualVoidMethodA"},
+    {installTrap<&Table::GetFieldID>, "GetFieldID"},
+    {installTrap<&Table::GetObjectField>, "GetObjectField"},
+    {installTrap<&Table::GetBooleanField>, "GetBooleanField"},
+    {installTrap<&Table::GetByteField>, "GetByteField"},
+    {installTrap<&Table::GetCharField>, "GetCharField"},
+    {installTrap<&Table::GetShortField>, "GetShortField"},
+    {installTrap<&Table::GetIntField>, "GetIntField"},
+    {installTrap<&Table::GetLongField>, "GetLongField"},
+    {installTrap<&Table::GetFloatField>, "GetFloatField"},
+    {installTrap<&Table::GetDoubleField>, "GetDoubleField"},
+    {installTrap<&Table::SetObjectField>, "SetObjectField"},
+    {installTrap<&Table::SetBooleanField>, "SetBooleanField"},
+    {installTrap<&Table::SetByteField>, "SetByteField"},
+    {installTrap<&Table::SetCharField>, "SetCharField"},
+    {installTrap<&Table::SetShortField>, "SetShortField"},
+    {installTrap<&Table::SetIntField>, "SetIntField"},
+    {installTrap<&Table::SetLongField>, "SetLongField"},
+    {installTrap<&Table::SetFloatField>, "SetFloatField"},
+    {installTrap<&Table::SetDoubleField>, "SetDoubleField"},
+    {installTrap<&Table::GetStaticMethodID>, "GetStaticMethodID"},
+    {installTrap<&Table::CallStaticObjectMethod>, "CallStaticObjectMethod"},
+    {installTrap<&Table::CallStaticObjectMethodV>, "CallStaticObjectMethodV"},
+    {installTrap<&Table::CallStaticObjectMethodA>, "CallStaticObjectMethodA"},
+    {installTrap<&Table::CallStaticBooleanMethod>, "CallStaticBooleanMethod"},
+    {installTrap<&Table::CallStaticBooleanMethodV>, "CallStaticBooleanMethodV"},
+    {installTrap<&Table::CallStaticBooleanMethodA>, "CallStaticBooleanMethodA"},
+    {installTrap<&Table::CallStaticByteMethod>, "CallStaticByteMethod"},
+    {installTrap<&Table::CallStaticByteMethodV>, "CallStaticByteMethodV"},
+    {installTrap<&Table::CallStaticByteMethodA>, "CallStaticByteMethodA"},
+    {installTrap<&Table::CallStaticCharMethod>, "CallStaticCharMethod"},
+    {installTrap<&Table::CallStaticCharMethodV>, "CallStaticCharMethodV"},
+    {installTrap<&Table::CallStaticCharMethodA>, "CallStaticCharMethodA"},
+    {installTrap<&Table::CallStaticShortMethod>, "CallStaticShortMethod"},
+    {installTrap<&Table::CallStaticShortMethodV>, "CallStaticShortMethodV"},
+    {installTrap<&Table::CallStaticShortMethodA>, "CallStaticShortMethodA"},
+    {installTrap<&Table::CallStaticIntMethod>, "CallStaticIntMethod"},
+    {installTrap<&Table::CallStaticIntMethodV>, "CallStaticIntMethodV"},
+    {installTrap<&Table::CallStaticIntMethodA>, "CallStaticIntMethodA"},
+    {installTrap<&Table::CallStaticLongMethod>, "CallStaticLongMethod"},
+    {installTrap<&Table::CallStaticLongMethodV>, "CallStaticLongMethodV"},
+    {installTrap<&Table::CallStaticLongMethodA>, "CallStaticLongMethodA"},
+    {installTrap<&Table::CallStaticFloatMethod>, "CallStaticFloatMethod"},
+    {installTrap<&Table::CallStaticFloatMethodV>, "CallStaticFloatMethodV"},
+    {installTrap<&Table::CallStaticFloatMethodA>, "CallStaticFloatMethodA"},
+    {installTrap<&Table::CallStaticDoubleMethod>, "CallStaticDoubleMethod"},
+    {installTrap<&Table::CallStaticDoubleMethodV>, "CallStaticDoubleMethodV"},
+    {installTrap<&Table::CallStaticDoubleMethodA>, "CallStaticDoubleMethodA"},
+    {installTrap<&Table::CallStaticVoidMethod>, "CallStaticVoidMethod"},
+    {installTrap<&Table::CallStaticVoidMethodV>, "CallStaticVoidMethodV"},
+    {installTrap<&Table::CallStaticVoidMethodA>, "CallStaticVoidMethodA"},
+    {installTrap<&Table::GetStaticFieldID>, "GetStaticFieldID"},
+    {installTrap<&Table::GetStaticObjectField>, "GetStaticObjectField"},
+    {installTrap<&Table::GetStaticBooleanField>, "GetStaticBooleanField"},
+    {installTrap<&Table::GetStaticByteField>, "GetStaticByteField"},
+    {installTrap<&Table::GetStaticCharField>, "GetStaticCharField"},
+    {installTrap<&Table::GetStaticShortField>, "GetStaticShortField"},
+    {installTrap<&Table::GetStaticIntField>, "GetStaticIntField"},
+    {installTrap<&Table::GetStaticLongField>, "GetStaticLongField"},
+    {installTrap<&Table::GetStaticFloatField>, "GetStaticFloatField"},
+    {installTrap<&Table::GetStaticDoubleField>, "GetStaticDoubleField"},
+    {installTrap<&Table::SetStaticObjectField>, "SetStaticObjectField"},
+    {installTrap<&Table::SetStaticBooleanField>, "SetStaticBooleanField"},
+    {installTrap<&Table::SetStaticByteField>, "SetStaticByteField"},
+    {installTrap<&Table::SetStaticCharField>, "SetStaticCharField"},
+    {installTrap<&Table::SetStaticShortField>, "SetStaticShortField"},
+    {installTrap<&Table::SetStaticIntField>, "SetStaticIntField"},
+    {installTrap<&Table::SetStaticLongField>, "SetStaticLongField"},
+    {installTrap<&Table::SetStaticFloatField>, "SetStaticFloatField"},
+    {installTrap<&Table::SetStaticDoubleField>, "SetStaticDoubleField"},
+    {installTrap<&Table::NewString>, "NewString"},
+    {installTrap<&Table::GetStringLength>, "GetStringLength"},
+    {installTrap<&Table::GetStringChars>, "GetStringChars"},
+    {installTrap<&Table::ReleaseStringChars>, "ReleaseStringChars"},
+    {installTrap<&Table::NewStringUTF>, "NewStringUTF"},
+    {installTrap<&Table::GetStringUTFLength>, "GetStringUTFLength"},
+    {installTrap<&Table::GetStringUTFChars>, "GetStringUTFChars"},
+    {installTrap<&Table::ReleaseStringUTFChars>, "ReleaseStringUTFChars"},
+    {installTrap<&Table::GetArrayLength>, "GetArrayLength"},
+    {installTrap<&Table::NewObjectArray>, "NewObjectArray"},
+    {installTrap<&Table::GetObjectArrayElement>, "GetObjectArrayElement"},
+    {installTrap<&Table::SetObjectArrayElement>, "SetObjectArrayElement"},
+    {installTrap<&Table::NewBooleanArray>, "NewBooleanArray"},
+    {installTrap<&Table::NewByteArray>, "NewByteArray"},
+    {installTrap<&Table::NewCharArray>, "NewCharArray"},
+    {installTrap<&Table::NewShortArray>, "NewShortArray"},
+    {installTrap<&Table::NewIntArray>, "NewIntArray"},
+    {installTrap<&Table::NewLongArray>, "NewLongArray"},
+    {installTrap<&Table::NewFloatArray>, "NewFloatArray"},
+    {installTrap<&Table::NewDoubleArray>, "NewDoubleArray"},
+    {installTrap<&Table::GetBooleanArrayElements>, "GetBooleanArrayElements"},
+    {installTrap<&Table::GetByteArrayElements>, "GetByteArrayElements"},
+    {installTrap<&Table::GetCharArrayElements>, "GetCharArrayElements"},
+    {installTrap<&Table::GetShortArrayElements>, "GetShortArrayElements"},
+    {installTrap<&Table::GetIntArrayElements>, "GetIntArrayElements"},
+    {installTrap<&Table::GetLongArrayElements>, "GetLongArrayElements"},
+    {installTrap<&Table::GetFloatArrayElements>, "GetFloatArrayElements"},
+    {installTrap<&Table::GetDoubleArrayElements>, "GetDoubleArrayElements"},
+    {installTrap<&Table::ReleaseBooleanArrayElements>, "ReleaseBooleanArrayElements"},
+    {installTrap<&Table::ReleaseByteArrayElements>, "ReleaseByteArrayElements"},
+    {installTrap<&Table::ReleaseCharArrayElements>, "ReleaseCharArrayElements"},
+    {installTrap<&Table::ReleaseShortArrayElements>, "ReleaseShortArrayElements"},
+    {installTrap<&Table::ReleaseIntArrayElements>, "ReleaseIntArrayElements"},
+    {installTrap<&Table::ReleaseLongArrayElements>, "ReleaseLongArrayElements"},
+    {installTrap<&Table::ReleaseFloatArrayElements>, "ReleaseFloatArrayElements"},
+    {installTrap<&Table::ReleaseDoubleArrayElements>, "ReleaseDoubleArrayElements"},
+    {installTrap<&Table::GetBooleanArrayRegion>, "GetBooleanArrayRegion"},
+    {installTrap<&Table::GetByteArrayRegion>, "GetByteArrayRegion"},
+    {installTrap<&Table::GetCharArrayRegion>, "GetCharArrayRegion"},
+    {installTrap<&Table::GetShortArrayRegion>, "GetShortArrayRegion"},
+    {installTrap<&Table::GetIntArrayRegion>, "GetIntArrayRegion"},
+    {installTrap<&Table::GetLongArrayRegion>, "GetLongArrayRegion"},
+    {installTrap<&Table::GetFloatArrayRegion>, "GetFloatArrayRegion"},
+    {installTrap<&Table::GetDoubleArrayRegion>, "GetDoubleArrayRegion"},
+    {installTrap<&Table::SetBooleanArrayRegion>, "SetBooleanArrayRegion"},
+    {installTrap<&Table::SetByteArrayRegion>, "SetByteArrayRegion"},
+    {installTrap<&Table::SetCharArrayRegion>, "SetCharArrayRegion"},
+    {installTrap<&Table::SetShortArrayRegion>, "SetShortArrayRegion"},
+    {installTrap<&Table::SetIntArrayRegion>, "SetIntArrayRegion"},
+    {installTrap<&Table::SetLongArrayRegion>, "SetLongArrayRegion"},
+    {installTrap<&Table::SetFloatArrayRegion>, "SetFloatArrayRegion"},
+    {installTrap<&Table::SetDoubleArrayRegion>, "SetDoubleArrayRegion"},
+    {installTrap<&Table::RegisterNatives>, "RegisterNatives"},
+    {installTrap<&Table::UnregisterNatives>, "UnregisterNatives"},
+    {installTrap<&Table::MonitorEnter>, "MonitorEnter"},
+    {installTrap<&Table::MonitorExit>, "MonitorExit"},
+    {installTrap<&Table::GetJavaVM>, "GetJavaVM"},
+    {installTrap<&Table::GetStringRegion>, "GetStringRegion"},
+    {installTrap<&Table::GetStringUTFRegion>, "GetStringUTFRegion"},
+    {installTrap<&Table::GetPrimitiveArrayCritical>, "GetPrimitiveArrayCritical"},
+    {installTrap<&Table::ReleasePrimitiveArrayCritical>, "ReleasePrimitiveArrayCritical"},
+    {installTrap<&Table::GetStringCritical>, "GetStringCritical"},
+    {installTrap<&Table::ReleaseStringCritical>, "ReleaseStringCritical"},
+    {installTrap<&Table::NewWeakGlobalRef>, "NewWeakGlobalRef"},
+    {installTrap<&Table::DeleteWeakGlobalRef>, "DeleteWeakGlobalRef"},
+    {installTrap<&Table::ExceptionCheck>, "ExceptionCheck"},
+    {installTrap<&Table::NewDirectByteBuffer>, "NewDirectByteBuffer"},
+    {installTrap<&Table::GetDirectBufferAddress>, "GetDirectBufferAddress"},
+    {installTrap<&Table::GetDirectBufferCapacity>, "GetDirectBufferCapacity"},
+    {installTrap<&Table::GetObjectRefType>, "GetObjectRefType"},
+    {installTrap<&Table::GetModule>, "GetModule"},
+#ifdef JNI_VERSION_19
+    {installTrap<&Table::IsVirtualThread>, "IsVirtualThread"},
+#endif
+#ifdef JNI_VERSION_24
+    {installTrap<&Table::GetStringUTFLengthAsLong>, "GetStringUTFLengthAsLong"},
+#endif
+};
+static_assert(kReservedSlots + std::size(kTraps) == kSlotCount,
+              "a function of the header's table has no trap");
+
+void unexpectedCall(JNIEnv* env, std::size_t slot) {
+    vmOf(env).violation("unexpected VM call: " + std::string(kTraps[slot - kReservedSlots].name) + " (slot " +
+                        std::to_string(slot) + ")");
+}
+
 }  // namespace
 
 FakeVm::FakeVm() {
-    fillWithTraps(reinterpret_cast<void**>(&table_), std::make_index_sequence<kSlotCount>{});
+    for (std::size_t i = 0; i < std::size(kTraps); ++i) {
+        if (kTraps[i].install(table_) != kReservedSlots + i) {
+            violation(std::string("the trap list is out of the header's order at ") + kTraps[i].name);
+        }
+    }
     table_.FindClass = findClass;
     table_.GetObjectClass = getObjectClass;
     table_.GetFieldID = getFieldId;

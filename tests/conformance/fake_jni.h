@@ -1,9 +1,11 @@
 // A fake Java VM environment on the JDK's own function table.
 //
-// Only the VM functions the library may use answer; every other slot traps. Each call is
-// recorded in the shared event log, every VM rule the library could break is checked (calls with
-// an exception pending, bytes given back twice or with the wrong String, local references
-// deleted that are not live), and any request that the VM may refuse can be refused on purpose.
+// Only the VM functions the library may use answer; every other slot traps: its trap has the
+// slot's own signature, fails the row and answers zero, so that the rows after it still run.
+// Each call is recorded in the shared event log, every VM rule the library could break is
+// checked (calls with an exception pending, bytes given back twice or with the wrong String,
+// local references deleted that are not live), and any request that the VM may refuse can be
+// refused on purpose.
 #ifndef RIZA_CONFORMANCE_FAKE_JNI_H
 #define RIZA_CONFORMANCE_FAKE_JNI_H
 
