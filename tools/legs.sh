@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures, builds and tests build legs through their CMake presets:
-#   tools/legs.sh                 the other ABIs (linux-i386, windows-x86) and the sanitizers (asan)
-#   tools/legs.sh all             linux-x86_64, linux-i386, windows-x86 and asan
+#   tools/legs.sh                 the other ABIs (linux-i386, windows-x86), the sanitizers (asan)
+#                                 and the fuzzer (fuzz)
+#   tools/legs.sh all             linux-x86_64, linux-i386, windows-x86, asan and fuzz
 #   tools/legs.sh LEG...          the legs named (presets of CMakePresets.json)
 #
 # Outside CI a leg whose toolchain is missing is skipped with one line naming the Debian package
@@ -14,8 +15,8 @@ in_ci=false
 [ "${CI:-}" = true ] && in_ci=true
 
 case "${1:-}" in
-  "") legs=(linux-i386 windows-x86 asan) ;;
-  all) legs=(linux-x86_64 linux-i386 windows-x86 asan) ;;
+  "") legs=(linux-i386 windows-x86 asan fuzz) ;;
+  all) legs=(linux-x86_64 linux-i386 windows-x86 asan fuzz) ;;
   *) legs=("$@") ;;
 esac
 
@@ -35,6 +36,12 @@ missing_tool() {
       echo 'int main() { return 0; }' >"$scratch/probe.cpp"
       g++ -fsanitize=address,undefined "$scratch/probe.cpp" -o "$scratch/probe" 2>/dev/null \
         || { echo "g++ with the sanitizers (g++)"; return; }
+      ;;
+    fuzz)
+      echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
+        >"$scratch/probe.cpp"
+      clang++ -fsanitize=fuzzer,address -shared-libsan "$scratch/probe.cpp" -o "$scratch/probe" 2>/dev/null \
+        || { echo "clang++ with libFuzzer (clang, libclang-rt-14-dev)"; return; }
       ;;
     linux-i386)
       echo '#include <string>
