@@ -9,7 +9,7 @@
 #          naming the Debian package to install
 set -uo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
+root=$(pwd -P)
 
 # One row per leg: its name, then how it runs.
 #   preset    configure, build and test through the CMake presets of that name
@@ -24,9 +24,15 @@ leg_table=(
   "fuzz          preset"
 )
 
-build_root=${BUILD:-build}
-mkdir -p "$build_root"
-build_root=$(cd "$build_root" && pwd)
+build_root=$(realpath -m "${BUILD:-build}")
+# The presets put each build in build/$RIZA_BUILD_REDIRECT<preset>: with the way from build/ to
+# BUILD there, configure, build and ctest --preset all find the leg in BUILD/<preset>.
+redirect=$(realpath -m --relative-to="$root/build" "$build_root")
+if [ "$redirect" = . ]; then
+  export RIZA_BUILD_REDIRECT=
+else
+  export RIZA_BUILD_REDIRECT=$redirect/
+fi
 jobs=${JOBS:-$(nproc)}
 in_ci=false
 [ "${CI:-}" = true ] && in_ci=true
@@ -103,12 +109,10 @@ step() {
   "$@"
 }
 
-# The build presets name only their configure preset, so building the directory is building the
-# preset; the directory is given because BUILD may move it from the preset's own.
-run_preset_leg() {  # leg dir
-  step cmake --preset "$1" -B "$2" &&
-  step cmake --build "$2" --parallel "$jobs" &&
-  step ctest --preset "$1" --test-dir "$2" --parallel "$jobs"
+run_preset_leg() {  # leg
+  step cmake --preset "$1" &&
+  step cmake --build --preset "$1" --parallel "$jobs" &&
+  step ctest --preset "$1" --parallel "$jobs"
 }
 
 # Sets passed and failed from a preset leg's log; false when ctest never reported.
@@ -183,7 +187,7 @@ for leg in "${legs[@]}"; do
   start=$SECONDS
   how=${how_of[$leg]}
   if [ "$how" = preset ]; then
-    run_preset_leg "$leg" "$dir" >"$log" 2>&1
+    run_preset_leg "$leg" >"$log" 2>&1
   else
     LEG_DIR=$dir JOBS=$jobs BUILD=$build_root bash -c "$how" >"$log" 2>&1
   fi
