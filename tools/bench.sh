@@ -2,20 +2,27 @@
 # make bench: the cost per call of the bridge against the floor of the JNI work it must do, and
 # against JNA and the FFM API, on the 64-bit JVM and the 32-bit one.
 #
-# Builds the library as it ships, the benchmark services (libkxCat.so, libhbpiServices.so,
-# libhbpi.so with fixed answers), the floor natives and the harness in build-bench/ (and
-# build-bench/i386/), runs several forked JVMs per leg and prints one table; its last line is
+# Measures the library the legs test and ship: the one in BUILD/linux-x86_64 and
+# BUILD/linux-i386, built through those presets when it is not up to date. Builds only its own
+# parts, the benchmark services (libkxCat.so, libhbpiServices.so, libhbpi.so with fixed
+# answers), the floor natives and the harness, in build-bench/ (and build-bench/i386/), runs
+# several forked JVMs per leg and prints one table; its last line is
 # "worst bridge/floor ratio: X.XX". The plot of String[] cost against the number of names goes
 # to build-bench/string_array.png.
 #
-# BENCH_FORKS, BENCH_ROUNDS and BENCH_ITERATION_MS change the run's length.
+# BENCH_FORKS, BENCH_ROUNDS and BENCH_ITERATION_MS change the run's length; BUILD and JOBS are
+# those of make test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
 out=$root/build-bench
+mkdir -p "${BUILD:-build}"
+build_root=$(cd "${BUILD:-build}" && pwd)
 forks=${BENCH_FORKS:-5}
 rounds=${BENCH_ROUNDS:-30}
 iteration_ms=${BENCH_ITERATION_MS:-4}
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
+unset MAKEFLAGS MFLAGS MAKELEVEL  # the builds run with JOBS, not under a calling make's jobserver
 results=$out/results
 jna_jar=/usr/share/java/jna.jar
 
@@ -31,21 +38,33 @@ build() {  # build dir, extra cmake arguments...
     local dir=$1
     shift
     cmake -S "$root/bench" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" -j "$jobs" >/dev/null
+    cmake --build "$dir" --parallel "$jobs" >/dev/null
+}
+
+# The shipped library of a leg, through its preset; its log stays in the leg's directory.
+build_library() {  # preset
+    local dir=$build_root/$1
+    mkdir -p "$dir"
+    if ! { cmake --preset "$1" -B "$dir" && cmake --build "$dir" --parallel "$jobs" --target riza_ra; } \
+            >"$dir/bench-build.log" 2>&1; then
+        cat "$dir/bench-build.log"
+        echo "tools/bench.sh: building the $1 library failed (output above)" >&2
+        exit 1
+    fi
 }
 
 # Runs the forks of one leg; odd forks take the columns in reverse order, so that neither
 # column always runs first in a round.
-run_leg() {  # java, build dir, classpath, leg, columns, rows, forks, rounds, extra JVM flags...
-    local java=$1 dir=$2 classpath=$3 leg=$4 columns=$5 rows=$6 count=$7 leg_rounds=$8
-    shift 8
+run_leg() {  # java, library dir, build dir, classpath, leg, columns, rows, forks, rounds, extra JVM flags...
+    local java=$1 library=$2 dir=$3 classpath=$4 leg=$5 columns=$6 rows=$7 count=$8 leg_rounds=$9
+    shift 9
     local reversed
     reversed=$(echo "$columns" | tr ',' '\n' | tac | paste -sd, -)
     for ((fork = 0; fork < count; fork++)); do
         local order=$columns
         ((fork % 2 == 1)) && order=$reversed
         LD_LIBRARY_PATH=$dir/services "$java" "${jvm_flags[@]}" "$@" \
-            -Djava.library.path="$dir/riza_ra/lib:$dir/lib" -cp "$classpath" \
+            -Djava.library.path="$library:$dir/lib" -cp "$classpath" \
             bench.Harness "$leg" "$fork" "$order" "$rows" "$leg_rounds" "$iteration_ms" \
             >"$results/$leg-$fork.txt"
     done
@@ -66,8 +85,10 @@ find_ffm_jdk() {
     echo "$best"
 }
 
-echo "== building (build-bench/) =="
+echo "== building (the library in $build_root/linux-x86_64, the rest in build-bench/) =="
+build_library linux-x86_64
 build "$out"
+lib64=$build_root/linux-x86_64/lib
 jdk=$(sed -n 's/^RIZA_JDK_HOME:[A-Z]*=//p' "$out/CMakeCache.txt")
 java=$jdk/bin/java
 classes=$out/classes
@@ -83,26 +104,28 @@ fi
 
 java32=/usr/lib/jvm/java-17-openjdk-i386/bin/java
 if [ -x "$java32" ]; then
-    echo "== building the 32-bit leg (build-bench/i386/) =="
+    echo "== building the 32-bit leg (the library in $build_root/linux-i386, the rest in build-bench/i386/) =="
+    build_library linux-i386
     build "$out/i386" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/linux-i386.cmake"
+    lib32=$build_root/linux-i386/lib
 fi
 
 echo "== x86_64: bridge, floor, JNA on $("$java" -version 2>&1 | head -1) ($forks JVMs) =="
-run_leg "$java" "$out" "$classes:$jna_jar" x86_64 bridge,floor,jna "$main_rows" "$forks" "$rounds"
+run_leg "$java" "$lib64" "$out" "$classes:$jna_jar" x86_64 bridge,floor,jna "$main_rows" "$forks" "$rounds"
 
 if [ -n "$ffm_jdk" ]; then
     echo "== x86_64: bridge, FFM on $("$ffm_jdk/bin/java" -version 2>&1 | head -1) ($((forks > 3 ? 3 : forks)) JVMs) =="
-    run_leg "$ffm_jdk/bin/java" "$out" "$out/ffm-classes:$classes" x86_64-ffm bridge,ffm "$main_rows" \
+    run_leg "$ffm_jdk/bin/java" "$lib64" "$out" "$out/ffm-classes:$classes" x86_64-ffm bridge,ffm "$main_rows" \
         $((forks > 3 ? 3 : forks)) "$rounds" --enable-native-access=ALL-UNNAMED
 fi
 
 if [ -x "$java32" ]; then
     echo "== i386: bridge, floor on $("$java32" -version 2>&1 | head -1) ($forks JVMs) =="
-    run_leg "$java32" "$out/i386" "$out/i386/classes" i386 bridge,floor "$i386_rows" "$forks" "$rounds"
+    run_leg "$java32" "$lib32" "$out/i386" "$out/i386/classes" i386 bridge,floor "$i386_rows" "$forks" "$rounds"
 fi
 
 echo "== plot: String[] out, 10 to 1,000,000 names (2 JVMs) =="
-run_leg "$java" "$out" "$classes" plot bridge,floor "$plot_rows" 2 15
+run_leg "$java" "$lib64" "$out" "$classes" plot bridge,floor "$plot_rows" 2 15
 "$java" -cp "$classes" bench.Report plot "$out/string_array.dat" plot "$results"/plot-*.txt
 gnuplot -e "data='$out/string_array.dat'; output='$out/string_array.png'" "$root/bench/string_array.gp"
 echo "plot: $out/string_array.png"

@@ -1,23 +1,63 @@
 #!/usr/bin/env bash
-# Configures, builds and tests build legs through their CMake presets:
-#   tools/legs.sh                 the other ABIs (linux-i386, windows-x86) and the sanitizers (asan)
-#   tools/legs.sh all             linux-x86_64, linux-i386, windows-x86 and asan
-#   tools/legs.sh LEG...          the legs named (presets of CMakePresets.json)
+# tools/legs.sh [LEG...]: runs the legs named, or every leg (what make test runs), and prints one
+# line per leg, the output of whatever failed, and as its last line "N passed, M failed" over
+# all of them. Each leg works in BUILD/<leg> and keeps everything it printed in BUILD/<leg>/leg.log.
 #
-# Outside CI a leg whose toolchain is missing is skipped with one line naming the Debian package
-# to install. With CI=true nothing is skipped: a missing tool fails the run.
+#   BUILD  where the legs' directories go (default: build)
+#   JOBS   the parallelism of every build and every ctest (default: the number of processors)
+#   CI     when true, a leg whose tools are missing fails; otherwise it is skipped with one line
+#          naming the Debian package to install
 set -uo pipefail
 cd "$(dirname "$0")/.."
+root=$(pwd -P)
 
+# One row per leg: its name, then how it runs.
+#   preset    configure, build and test through the CMake presets of that name
+#   anything  a command, run from the top of the tree, that prints its own results: its last
+#   else      line, when it reads "N passed, M failed", gives the counts, otherwise its exit
+#             status counts as one test. LEG_DIR names its directory; JOBS and BUILD are set.
+leg_table=(
+  "linux-x86_64  preset"
+  "linux-i386    preset"
+  "windows-x86   preset"
+  "asan          preset"
+  "fuzz          preset"
+)
+
+build_root=$(realpath -m "${BUILD:-build}")
+# The presets put each build in build/$RIZA_BUILD_REDIRECT<preset>: with the way from build/ to
+# BUILD there, configure, build and ctest --preset all find the leg in BUILD/<preset>.
+redirect=$(realpath -m --relative-to="$root/build" "$build_root")
+if [ "$redirect" = . ]; then
+  export RIZA_BUILD_REDIRECT=
+else
+  export RIZA_BUILD_REDIRECT=$redirect/
+fi
 jobs=${JOBS:-$(nproc)}
 in_ci=false
 [ "${CI:-}" = true ] && in_ci=true
+# The legs are builds of their own, run with JOBS. A make that started this script does not pass
+# its jobserver down, and a sub-make that inherits its flags and is told -j warns about it.
+unset MAKEFLAGS MFLAGS MAKELEVEL
 
-case "${1:-}" in
-  "") legs=(linux-i386 windows-x86 asan) ;;
-  all) legs=(linux-x86_64 linux-i386 windows-x86 asan) ;;
-  *) legs=("$@") ;;
-esac
+declare -A how_of
+all_legs=()
+for row in "${leg_table[@]}"; do
+  read -r name how <<<"$row"
+  how_of[$name]=$how
+  all_legs+=("$name")
+done
+if [ $# -gt 0 ]; then
+  legs=("$@")
+else
+  legs=("${all_legs[@]}")
+fi
+for leg in "${legs[@]}"; do
+  if [ -z "${how_of[$leg]:-}" ]; then
+    echo "tools/legs.sh: no such leg: $leg (legs: ${all_legs[*]})" >&2
+    exit 2
+  fi
+done
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -35,6 +75,12 @@ missing_tool() {
       echo 'int main() { return 0; }' >"$scratch/probe.cpp"
       g++ -fsanitize=address,undefined "$scratch/probe.cpp" -o "$scratch/probe" 2>/dev/null \
         || { echo "g++ with the sanitizers (g++)"; return; }
+      ;;
+    fuzz)
+      echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
+        >"$scratch/probe.cpp"
+      clang++ -fsanitize=fuzzer,address -shared-libsan "$scratch/probe.cpp" -o "$scratch/probe" 2>/dev/null \
+        || { echo "clang++ with libFuzzer (clang, libclang-rt-14-dev)"; return; }
       ;;
     linux-i386)
       echo '#include <string>
@@ -54,44 +100,121 @@ int main() { return static_cast<int>(std::string().size()); }' >"$scratch/probe.
       command -v wine >/dev/null || { echo "wine (wine)"; return; }
       [ -x /usr/lib/wine/wine ] || { echo "the 32-bit wine loader (wine32:i386)"; return; }
       ;;
-    *)
-      echo "no such leg: $leg" >&2
-      exit 2
-      ;;
   esac
 }
 
-passed=()
-failed=()
-skipped=()
+# Each step goes to the log after the command line that ran it.
+step() {
+  echo "+ $*"
+  "$@"
+}
+
+run_preset_leg() {  # leg
+  step cmake --preset "$1" &&
+  step cmake --build --preset "$1" --parallel "$jobs" &&
+  step ctest --preset "$1" --parallel "$jobs"
+}
+
+# Sets passed and failed from a preset leg's log; false when ctest never reported.
+count_ctest() {  # log
+  local summary
+  summary=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\)$/\1 \2/p' "$1" | tail -1)
+  [ -n "$summary" ] || return 1
+  read -r failed total <<<"$summary"
+  passed=$((total - failed))
+}
+
+# Sets passed and failed from a command leg's last line; false when it has none.
+count_own() {  # log
+  local summary
+  summary=$(tail -n 1 "$1" | sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p')
+  [ -n "$summary" ] || return 1
+  read -r passed failed <<<"$summary"
+}
+
+# What failed, from a leg's log: the output ctest printed for each failing test (without the
+# lines of cases that passed), else the errors of the build, else the log's end.
+show_failures() {  # log
+  local log=$1 shown
+  shown=$(awk '
+    /^\+ ctest / { in_ctest = 1; next }
+    !in_ctest { next }
+    /^ *Start +[0-9]+: / { show = 0; next }
+    /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / { show = ($0 !~ / Passed +[0-9.]+ sec$/) }
+    /^[0-9]+% tests passed/ { show = 0 }
+    /^\[ +(RUN|OK) +\]/ || /✔/ { next }
+    show { print }' "$log")
+  [ -n "$shown" ] || shown=$(grep -E -A3 '(error|Error)[: ]|No tests were found' "$log" | head -n 60)
+  [ -n "$shown" ] || shown=$(tail -n 30 "$log")
+  [ -n "$shown" ] || shown="(its log is empty)"
+  local lines
+  lines=$(wc -l <<<"$shown")
+  if [ "$lines" -gt 200 ]; then
+    head -n 200 <<<"$shown"
+    echo "... $((lines - 200)) lines more in $log"
+  else
+    echo "$shown"
+  fi
+}
+
+shown_path() {
+  case "$1" in "$root"/*) echo "${1#"$root"/}" ;; *) echo "$1" ;; esac
+}
+
+report() {  # leg verdict text
+  [ -t 1 ] && printf '\r\033[K'
+  printf '%-13s %-4s  %s\n' "$1" "$2" "$3"
+}
+
+total_passed=0
+total_failed=0
 for leg in "${legs[@]}"; do
   missing=$(missing_tool "$leg")
   if [ -n "$missing" ]; then
     if $in_ci; then
-      echo "FAIL $leg: missing $missing"
-      failed+=("$leg")
+      report "$leg" FAIL "missing $missing; CI runs every leg"
+      total_failed=$((total_failed + 1))
     else
-      echo "SKIP $leg: missing $missing; install that Debian package to run this leg"
-      skipped+=("$leg")
+      report "$leg" SKIP "missing $missing; install that Debian package to run this leg"
     fi
     continue
   fi
-  echo "== $leg =="
-  # The sanitizer leg runs the native suites only: a JVM cannot load a library built with them.
-  targets=()
-  tests=()
-  if [ "$leg" = asan ]; then
-    targets=(--target riza_conformance riza_faults)
-    tests=(-R '^(conformance|faults\.sweep)$')
-  fi
-  if cmake --preset "$leg" &&
-     cmake --build --preset "$leg" -j "$jobs" "${targets[@]}" &&
-     ctest --preset "$leg" -j "$jobs" "${tests[@]}"; then
-    passed+=("$leg")
+
+  dir=$build_root/$leg
+  log=$dir/leg.log
+  mkdir -p "$dir"
+  [ -t 1 ] && printf '%-13s ...' "$leg"
+  start=$SECONDS
+  how=${how_of[$leg]}
+  if [ "$how" = preset ]; then
+    run_preset_leg "$leg" >"$log" 2>&1
   else
-    failed+=("$leg")
+    LEG_DIR=$dir JOBS=$jobs BUILD=$build_root bash -c "$how" >"$log" 2>&1
   fi
+  status=$?
+  elapsed=$((SECONDS - start))
+
+  passed=0
+  failed=0
+  if [ "$how" = preset ]; then
+    count_ctest "$log"
+  else
+    count_own "$log"
+  fi || {
+    # No count at all: the leg stopped before its tests, or its command prints none.
+    if [ "$status" -eq 0 ]; then passed=1; else failed=1; fi
+  }
+  # A leg that failed counts at least one failure, whatever it printed.
+  [ "$status" -ne 0 ] && [ "$failed" -eq 0 ] && failed=1
+  total_passed=$((total_passed + passed))
+  total_failed=$((total_failed + failed))
+
+  verdict=PASS
+  [ "$status" -eq 0 ] || verdict=FAIL
+  report "$leg" "$verdict" "$(printf '%4d passed, %d failed  %3dm%02ds  log: %s' \
+    "$passed" "$failed" $((elapsed / 60)) $((elapsed % 60)) "$(shown_path "$log")")"
+  [ "$status" -eq 0 ] || show_failures "$log" | sed 's/^/    /'
 done
 
-echo "legs passed: ${passed[*]:-none}; failed: ${failed[*]:-none}; skipped: ${skipped[*]:-none}"
-[ ${#failed[@]} -eq 0 ]
+echo "$total_passed passed, $total_failed failed"
+[ "$total_failed" -eq 0 ]

@@ -1,13 +1,7 @@
 #!/usr/bin/env bash
-# Every test leg: the host build with all its suites, then the 32-bit Linux, 32-bit Windows
-# and sanitizer legs (tools/legs.sh).
+# tools/test.sh [BUILD]: every leg (tools/legs.sh): the host build with all its suites, the
+# 32-bit Linux and 32-bit Windows builds, the sanitizer build and the fuzzer, each in
+# BUILD/<leg>; one line per leg and, last, "N passed, M failed".
 set -euo pipefail
-build=${1:-build}
-jobs=$(nproc)
-
-echo "== host (linux x86_64) =="
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" -j "$jobs"
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
-
-bash tools/legs.sh
+cd "$(dirname "$0")/.."
+BUILD=${1:-${BUILD:-build}} exec bash tools/legs.sh
