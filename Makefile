@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all build demo test bench clean
+.PHONY: all build demo test dist bench clean
 
 all: build
 
@@ -18,6 +18,10 @@ demo:
 test:
 	bash tools/install-deps.sh test
 	bash tools/test.sh $(BUILD)
+
+dist:
+	bash tools/install-deps.sh dist
+	bash tools/dist.sh $(BUILD)
 
 bench:
 	bash tools/install-deps.sh bench

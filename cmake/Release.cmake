@@ -30,12 +30,14 @@ else()
 endif()
 
 # Debug info goes to its own file, which the stripped library names with its CRC
-# (.gnu_debuglink); the shared object also shares its build ID with it.
+# (.gnu_debuglink); the shared object also shares its build ID with it. objcopy stamps a PE file
+# it writes with SOURCE_DATE_EPOCH, else the time of day: 0 keeps the linker's empty stamp.
 set(RIZA_LIBRARY_FILE $<TARGET_FILE:riza_ra>)
 set(RIZA_DEBUG_FILE $<TARGET_FILE:riza_ra>.debug)
+set(objcopy ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_OBJCOPY})
 add_custom_command(TARGET riza_ra POST_BUILD
-  COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${RIZA_LIBRARY_FILE} ${RIZA_DEBUG_FILE}
-  COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${RIZA_DEBUG_FILE} ${RIZA_LIBRARY_FILE}
+  COMMAND ${objcopy} --only-keep-debug ${RIZA_LIBRARY_FILE} ${RIZA_DEBUG_FILE}
+  COMMAND ${objcopy} --strip-all --add-gnu-debuglink=${RIZA_DEBUG_FILE} ${RIZA_LIBRARY_FILE}
   WORKING_DIRECTORY $<TARGET_FILE_DIR:riza_ra>
   VERBATIM)
 
