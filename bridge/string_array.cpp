@@ -21,7 +21,7 @@ jobjectArray sMkJavaStringArray(Vm& vm, const char* const* list) {
         return nullptr;
     }
     const jsize count = countEntries(list);
-    jstring empty = vm.newString("");
+    jstring empty = vm.newStringUTF("");
     if (empty == nullptr) {
         writeDiagnosticLine("sMkJavaStringArray NewStingUTF(\"\") returns NULL\n");
         return nullptr;
@@ -31,15 +31,15 @@ jobjectArray sMkJavaStringArray(Vm& vm, const char* const* list) {
         writeDiagnosticLine("sMkJavaStringArray NewObjectArray returns NULL\n");
         return nullptr;
     }
-    vm.dropLocal(empty);
+    vm.deleteLocalRef(empty);
 
     // Each new String is dropped once stored, so a list of any length holds a few references.
     // A String the VM will not make ends the filling; the rest keep the empty string.
     for (jsize index = 0; index < count; ++index) {
-        jstring element = vm.newString(list[index]);
+        jstring element = vm.newStringUTF(list[index]);
         if (element == nullptr) break;
-        vm.storeElement(array, index, element);
-        vm.dropLocal(element);
+        vm.setObjectArrayElement(array, index, element);
+        vm.deleteLocalRef(element);
     }
     return array;
 }

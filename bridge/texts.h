@@ -19,7 +19,7 @@ class BorrowedText {
 public:
     // Borrows nothing for a null String, or once the VM has refused a request in this call.
     BorrowedText(Vm& vm, jstring text)
-        : vm_(vm), text_(text), bytes_(text == nullptr ? nullptr : vm.borrowBytes(text)) {}
+        : vm_(vm), text_(text), bytes_(text == nullptr ? nullptr : vm.getStringUTFChars(text)) {}
     BorrowedText(const BorrowedText&) = delete;
     BorrowedText& operator=(const BorrowedText&) = delete;
     // Covers early returns only; where the order of give-backs shows, call release() explicitly.
@@ -29,7 +29,7 @@ public:
     // Gives the bytes back with their own String; does nothing the second time.
     void release() {
         if (bytes_ == nullptr) return;
-        vm_.giveBackBytes(text_, bytes_);
+        vm_.releaseStringUTFChars(text_, bytes_);
         bytes_ = nullptr;
     }
 
@@ -76,7 +76,7 @@ inline CopiedText copyText(Vm& vm, jstring text) {
 // A new Java String of service-owned bytes; null text gives null without a VM call.
 inline jstring makeTextResult(Vm& vm, const char* text) {
     if (text == nullptr) return nullptr;
-    return vm.newString(text);
+    return vm.newStringUTF(text);
 }
 
 #endif

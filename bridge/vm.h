@@ -18,23 +18,23 @@ public:
     bool refused() const { return refused_; }
 
     // Requests the VM may refuse; after a refusal they answer null without a VM call.
-    const char* borrowBytes(jstring text);
-    jstring newString(const char* bytes);
+    const char* getStringUTFChars(jstring text);
+    jstring newStringUTF(const char* bytes);
     jclass findClass(const char* name);
-    jclass classOf(jobject object);
-    jfieldID fieldId(jclass owner, const char* name, const char* signature);
+    jclass getObjectClass(jobject object);
+    jfieldID getFieldID(jclass owner, const char* name, const char* signature);
     jobjectArray newObjectArray(jsize length, jclass elementClass, jobject initialElement);
     // A null element and a refused request look alike here; either ends the caller's walk.
-    jobject arrayElement(jobjectArray array, jsize index);
+    jobject getObjectArrayElement(jobjectArray array, jsize index);
 
     // Requests that cannot be refused for valid arguments; skipped after a refusal.
-    jsize arrayLength(jobjectArray array);
-    void storeElement(jobjectArray array, jsize index, jobject element);
-    void setField(jobject object, jfieldID field, jobject value);
-    void dropLocal(jobject reference);
+    jsize getArrayLength(jobjectArray array);
+    void setObjectArrayElement(jobjectArray array, jsize index, jobject element);
+    void setObjectField(jobject object, jfieldID field, jobject value);
+    void deleteLocalRef(jobject reference);
 
     // Always made, refusal or not: lent bytes must go back.
-    void giveBackBytes(jstring text, const char* bytes);
+    void releaseStringUTFChars(jstring text, const char* bytes);
 
 private:
     template <typename T>
@@ -48,12 +48,12 @@ private:
 };
 
 // Defined here so that each request compiles into the native that makes it.
-inline const char* Vm::borrowBytes(jstring text) {
+inline const char* Vm::getStringUTFChars(jstring text) {
     if (refused_) return nullptr;
     return noteRefusal(env_->GetStringUTFChars(text, nullptr));
 }
 
-inline jstring Vm::newString(const char* bytes) {
+inline jstring Vm::newStringUTF(const char* bytes) {
     if (refused_) return nullptr;
     return noteRefusal(env_->NewStringUTF(bytes));
 }
@@ -63,12 +63,12 @@ inline jclass Vm::findClass(const char* name) {
     return noteRefusal(env_->FindClass(name));
 }
 
-inline jclass Vm::classOf(jobject object) {
+inline jclass Vm::getObjectClass(jobject object) {
     if (refused_) return nullptr;
     return noteRefusal(env_->GetObjectClass(object));
 }
 
-inline jfieldID Vm::fieldId(jclass owner, const char* name, const char* signature) {
+inline jfieldID Vm::getFieldID(jclass owner, const char* name, const char* signature) {
     if (refused_) return nullptr;
     return noteRefusal(env_->GetFieldID(owner, name, signature));
 }
@@ -78,32 +78,32 @@ inline jobjectArray Vm::newObjectArray(jsize length, jclass elementClass, jobjec
     return noteRefusal(env_->NewObjectArray(length, elementClass, initialElement));
 }
 
-inline jobject Vm::arrayElement(jobjectArray array, jsize index) {
+inline jobject Vm::getObjectArrayElement(jobjectArray array, jsize index) {
     if (refused_) return nullptr;
     return env_->GetObjectArrayElement(array, index);
 }
 
-inline jsize Vm::arrayLength(jobjectArray array) {
+inline jsize Vm::getArrayLength(jobjectArray array) {
     if (refused_) return 0;
     return env_->GetArrayLength(array);
 }
 
-inline void Vm::storeElement(jobjectArray array, jsize index, jobject element) {
+inline void Vm::setObjectArrayElement(jobjectArray array, jsize index, jobject element) {
     if (refused_) return;
     env_->SetObjectArrayElement(array, index, element);
 }
 
-inline void Vm::setField(jobject object, jfieldID field, jobject value) {
+inline void Vm::setObjectField(jobject object, jfieldID field, jobject value) {
     if (refused_) return;
     env_->SetObjectField(object, field, value);
 }
 
-inline void Vm::dropLocal(jobject reference) {
+inline void Vm::deleteLocalRef(jobject reference) {
     if (refused_ || reference == nullptr) return;
     env_->DeleteLocalRef(reference);
 }
 
-inline void Vm::giveBackBytes(jstring text, const char* bytes) {
+inline void Vm::releaseStringUTFChars(jstring text, const char* bytes) {
     env_->ReleaseStringUTFChars(text, bytes);
 }
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 FileTable::FileTable(Vm& vm, jobjectArray names) : entries_(fixed_) {
-    const jsize count = vm.arrayLength(names);
+    const jsize count = vm.getArrayLength(names);
     jsize capacity = FILE_LIST_SLOTS;
     if (count >= FILE_LIST_SLOTS) {
         void* grown = std::malloc((static_cast<size_t>(count) + 1) * sizeof(char*));
@@ -16,14 +16,14 @@ FileTable::FileTable(Vm& vm, jobjectArray names) : entries_(fixed_) {
 
     jsize copied = 0;
     for (jsize index = 0; index < count && copied < capacity - 1; ++index) {
-        jstring name = static_cast<jstring>(vm.arrayElement(names, index));
+        jstring name = static_cast<jstring>(vm.getObjectArrayElement(names, index));
         if (name == nullptr) break;
-        const char* bytes = vm.borrowBytes(name);
+        const char* bytes = vm.getStringUTFChars(name);
         if (bytes == nullptr) break;
         char* copy = strdup(bytes);
-        vm.giveBackBytes(name, bytes);
+        vm.releaseStringUTFChars(name, bytes);
         // Dropped at once so that a long list holds a bounded number of local references.
-        vm.dropLocal(name);
+        vm.deleteLocalRef(name);
         if (copy == nullptr) break;
         entries_[copied++] = copy;
     }

@@ -19,5 +19,5 @@ else()
   # Cross build: the JDK's jni.h with our own Windows glue in place of its jni_md.h.
   find_path(RIZA_JNI_H_DIR jni.h PATHS "${RIZA_JDK_HOME}/include" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
   add_library(riza_jni_headers INTERFACE)
-  target_include_directories(riza_jni_headers SYSTEM INTERFACE "${RIZA_JNI_H_DIR}" "${PROJECT_SOURCE_DIR}/platform/windows")
+  target_include_directories(riza_jni_headers SYSTEM INTERFACE "${RIZA_JNI_H_DIR}" "${PROJECT_SOURCE_DIR}/cmake/windows")
 endif()

@@ -26,4 +26,4 @@ set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -Wl,--exclude-libs,libgcc_eh.a:libwi
 
 # Test programs run under wine, headless, in a prefix of their own inside the build tree.
 set(CMAKE_CROSSCOMPILING_EMULATOR
-  ${CMAKE_CURRENT_LIST_DIR}/../../tests/platform/wine-run.sh ${CMAKE_BINARY_DIR}/wine-prefix)
+  ${CMAKE_CURRENT_LIST_DIR}/../windows/wine-run.sh ${CMAKE_BINARY_DIR}/wine-prefix)

@@ -12,34 +12,34 @@ namespace {
 const std::string kModifiedUtf8 = std::string("a\xc0\x80" "b\xed\xa0\xbd\xed\xb8\x80");
 
 const Row kConventionRows[] = {
-    {"handle is narrowed: high bits never reach the engine",
+    {"kxCatIsModified: the handle is narrowed, high bits never reach the engine",
      [](BridgeTest& t) {
          return intResult(t.call(natives::kxCatIsModified(), static_cast<jlong>(0x7654321000000005ULL)));
      },
      {"kxCatIsModified(" + handleArg(static_cast<jlong>(0x7654321000000005ULL)) + ")"},
      "0"},
-    {"handle with the pointer's top bit set comes back sign-extended",
+    {"kxCatAddCatFile: a handle with the pointer's top bit set comes back sign-extended",
      [](BridgeTest& t) {
          script("kxCatAddCatFile", answer(0, {Out::handle(0x80001000)}));
          return longResult(t.call(natives::kxCatAddCatFile(), jlong{7}, jstring{}, jstring{}));
      },
      {"kxCatAddCatFile(0x7, null, null, &)"},
      longResult(signExtended(0x80001000))},
-    {"all-ones pointer comes back as -1",
+    {"kxCatAddCatFile: an all-ones pointer comes back as -1",
      [](BridgeTest& t) {
          script("kxCatAddCatFile", answer(0, {Out::handle(~std::uint64_t{0})}));
          return longResult(t.call(natives::kxCatAddCatFile(), jlong{7}, jstring{}, jstring{}));
      },
      {"kxCatAddCatFile(0x7, null, null, &)"},
      "-1"},
-    {"modified UTF-8 reaches the engine byte for byte",
+    {"kxCatInit: modified UTF-8 reaches the engine byte for byte",
      [](BridgeTest& t) {
          return longResult(t.call(natives::kxCatInit(), t.vm.string(kModifiedUtf8), jlong{7}, jlong{0}));
      },
      {"GetStringUTFChars s1", "kxCatInit(null, null, " + quoted(kModifiedUtf8) + ", 0x7, &)",
       "ReleaseStringUTFChars s1"},
      "0"},
-    {"engine text comes back byte for byte",
+    {"kxCatGetFilePath: engine text comes back byte for byte",
      [](BridgeTest& t) {
          script("kxCatInspectFile", answer(0, {Out::text(kModifiedUtf8)}));
          return stringResult(t.vm, t.call(natives::kxCatGetFilePath(), jlong{9}));

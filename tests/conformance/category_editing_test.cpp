@@ -119,19 +119,19 @@ std::string removeCatCall(int flag) {
 }
 
 const Row kEditRows[] = {
-    {"add prop with a null name is refused: nothing borrowed, no engine call, no line",
+    {"kxCatAddProp: a null name is refused: nothing borrowed, no engine call, no line",
      [](BridgeTest& t) { return addProp(t, nullptr, "v"); },
      {},
      "0"},
-    {"add prop with a null value is refused and never borrows the name",
+    {"kxCatAddProp: a null value is refused and the name never borrowed",
      [](BridgeTest& t) { return addProp(t, "n", nullptr); },
      {},
      "0"},
-    {"add prop with both null is refused",
+    {"kxCatAddProp: both texts null are refused",
      [](BridgeTest& t) { return addProp(t, nullptr, nullptr); },
      {},
      "0"},
-    {"add prop whose name the VM will not lend passes nulls and asks nothing more",
+    {"kxCatAddProp: a name the VM will not lend passes nulls and asks nothing more",
      [](BridgeTest& t) {
          t.vm.refuseNth(1);
          return addProp(t, "n", "v");
@@ -139,7 +139,7 @@ const Row kEditRows[] = {
      {"GetStringUTFChars s1", "GetStringUTFChars s1 -> refused",
       "kxCatAddProp(" + kFirstArg + ", " + kSecondArg + ", null, null)"},
      "1", "OutOfMemoryError"},
-    {"add prop whose value the VM will not lend still gives the name back",
+    {"kxCatAddProp: a value the VM will not lend still gives the name back",
      [](BridgeTest& t) {
          t.vm.refuseNth(2);
          return addProp(t, "n", "v");
@@ -147,11 +147,11 @@ const Row kEditRows[] = {
      {"GetStringUTFChars s1", "GetStringUTFChars s2", "GetStringUTFChars s2 -> refused",
       "kxCatAddProp(" + kFirstArg + ", " + kSecondArg + ", \"n\", null)", "ReleaseStringUTFChars s1"},
      "1", "OutOfMemoryError"},
-    {"add include with a null path is refused",
+    {"kxCatAddInclude: a null path is refused",
      [](BridgeTest& t) { return booleanResult(t.call(natives::kxCatAddInclude(), kFirst, jstring{})); },
      {},
      "0"},
-    {"add include whose path the VM will not lend passes null and gives nothing back",
+    {"kxCatAddInclude: a path the VM will not lend passes null and gives nothing back",
      [](BridgeTest& t) {
          script("kxCatAddInclude", answer(2));
          t.vm.refuseNth(1);
@@ -160,13 +160,13 @@ const Row kEditRows[] = {
      {"GetStringUTFChars s1", "GetStringUTFChars s1 -> refused", "kxCatAddInclude(" + kFirstArg + ", null)",
       failedLine("CategoryNI_kxCatAddInclude")},
      "0", "OutOfMemoryError"},
-    {"add link with a null name is refused",
+    {"kxCatAddLink: a null name is refused",
      [](BridgeTest& t) {
          return booleanResult(t.call(natives::kxCatAddLink(), kFirst, kSecond, jstring{}, kThird));
      },
      {},
      "0"},
-    {"add link passes only the low 32 bits of its last handle on the 32-bit build",
+    {"kxCatAddLink: passes only the low 32 bits of its last handle on the 32-bit build",
      [](BridgeTest& t) {
          const jlong third = static_cast<jlong>(0x7FFFFFFF00000044ULL);
          return booleanResult(t.call(natives::kxCatAddLink(), jlong{1}, jlong{2}, t.vm.string("l"), third));
@@ -175,40 +175,40 @@ const Row kEditRows[] = {
       "kxCatAddLink(0x1, 0x2, \"l\", " + handleArg(static_cast<jlong>(0x7FFFFFFF00000044ULL)) + ")",
       "ReleaseStringUTFChars s1"},
      "1"},
-    {"add link with a last handle of only high bits passes it as its narrowed value",
+    {"kxCatAddLink: a last handle of only high bits is passed as its narrowed value",
      [](BridgeTest& t) {
          return booleanResult(t.call(natives::kxCatAddLink(), jlong{1}, jlong{2}, t.vm.string("l"), jlong{1} << 32));
      },
      {"GetStringUTFChars s1", "kxCatAddLink(0x1, 0x2, \"l\", " + handleArg(jlong{1} << 32) + ")",
       "ReleaseStringUTFChars s1"},
      "1"},
-    {"remove cat passes true as 1",
+    {"kxCatRemoveCat: passes true as 1",
      [](BridgeTest& t) { return removeCat(t, jboolean{1}); },
      {removeCatCall(1)},
      "1"},
-    {"remove cat passes false as 0",
+    {"kxCatRemoveCat: passes false as 0",
      [](BridgeTest& t) { return removeCat(t, jboolean{0}); },
      {removeCatCall(0)},
      "1"},
-    {"remove cat passes the flag's byte 2 as 2, not normalised",
+    {"kxCatRemoveCat: passes the flag's byte 2 as 2, not normalised",
      [](BridgeTest& t) { return removeCat(t, jboolean{2}); },
      {removeCatCall(2)},
      "1"},
-    {"remove cat zero-extends the flag's byte 0xff to 255, not -1",
+    {"kxCatRemoveCat: zero-extends the flag's byte 0xff to 255, not -1",
      [](BridgeTest& t) { return removeCat(t, jboolean{0xff}); },
      {removeCatCall(255)},
      "1"},
-    {"handles of 0 reach the engine: removes refuse nothing",
+    {"kxCatRemoveLink: handles of 0 reach the engine, removes refuse nothing",
      [](BridgeTest& t) {
          return booleanResult(t.call(natives::kxCatRemoveLink(), jlong{0}, jlong{0}));
      },
      {"kxCatRemoveLink(0x0, 0x0)"},
      "1"},
-    {"handle of 0 reaches the engine: remove prop refuses nothing",
+    {"kxCatRemoveProp: a handle of 0 reaches the engine, nothing is refused",
      [](BridgeTest& t) { return booleanResult(t.call(natives::kxCatRemoveProp(), jlong{0})); },
      {"kxCatRemoveProp(0x0)"},
      "1"},
-    {"handles of 0 reach the engine: add prop refuses only null texts",
+    {"kxCatAddProp: handles of 0 reach the engine, only null texts are refused",
      [](BridgeTest& t) {
          jstring name = t.vm.string("n");
          jstring value = t.vm.string("v");
@@ -263,46 +263,46 @@ const std::vector<std::string> kFourGivenBack = {"ReleaseStringUTFChars s1", "Re
                                                  "ReleaseStringUTFChars s3", "ReleaseStringUTFChars s4"};
 
 const Row kAddRows[] = {
-    {"add cat with a null name is refused: no VM call, no engine call, no line",
+    {"kxCatAddCat: a null name is refused: no VM call, no engine call, no line",
      [](BridgeTest& t) {
          script("kxCatAddCat", answer(0, {Out::handle(0x5000)}));
          return addCat(t, kFirst, kSecond, nullptr);
      },
      {},
      "0"},
-    {"add cat returns the new category and gives the name back after the call",
+    {"kxCatAddCat: returns the new category and gives the name back after the call",
      [](BridgeTest& t) {
          script("kxCatAddCat", answer(0, {Out::handle(0x5000)}));
          return addCat(t, kFirst, kSecond, "sub");
      },
      {"GetStringUTFChars s1", addCatCall("\"sub\""), "ReleaseStringUTFChars s1"},
      longResult(0x5000)},
-    {"add cat that fails but stores a handle returns it, its line before the give-back",
+    {"kxCatAddCat: failure that stores a handle returns it, its line before the give-back",
      [](BridgeTest& t) {
          script("kxCatAddCat", answer(4, {Out::handle(0x5000)}));
          return addCat(t, kFirst, kSecond, "sub");
      },
      {"GetStringUTFChars s1", addCatCall("\"sub\""), kAddCatLine, "ReleaseStringUTFChars s1"},
      longResult(0x5000)},
-    {"add cat that fails with a large status storing nothing returns 0 and its line",
+    {"kxCatAddCat: failure with a large status storing nothing returns 0 and its line",
      [](BridgeTest& t) {
          script("kxCatAddCat", answer(0x100));
          return addCat(t, kFirst, kSecond, "sub");
      },
      {"GetStringUTFChars s1", addCatCall("\"sub\""), kAddCatLine, "ReleaseStringUTFChars s1"},
      "0"},
-    {"add cat handle with the top bit set comes back negative, high bits all ones",
+    {"kxCatAddCat: a handle with the top bit set comes back negative, high bits all ones",
      [](BridgeTest& t) {
          script("kxCatAddCat", answer(0, {Out::handle(kTopBitPointer)}));
          return addCat(t, kFirst, kSecond, "sub");
      },
      {"GetStringUTFChars s1", addCatCall("\"sub\""), "ReleaseStringUTFChars s1"},
      longResult(static_cast<jlong>(kTopBitPointer))},
-    {"add cat passes handles of 0 on",
+    {"kxCatAddCat: passes handles of 0 on",
      [](BridgeTest& t) { return addCat(t, 0, 0, "sub"); },
      {"GetStringUTFChars s1", "kxCatAddCat(0x0, 0x0, \"sub\", &)", "ReleaseStringUTFChars s1"},
      "0"},
-    {"add cat whose name the VM will not lend passes null and gives nothing back",
+    {"kxCatAddCat: a name the VM will not lend passes null and gives nothing back",
      [](BridgeTest& t) {
          script("kxCatAddCat", answer(-1));
          t.vm.refuseNth(1);
@@ -311,18 +311,18 @@ const Row kAddRows[] = {
      {"GetStringUTFChars s1", "GetStringUTFChars s1 -> refused", addCatCall("null"), kAddCatLine},
      "0", "OutOfMemoryError"},
 
-    {"add lib obj borrows the four texts in order and gives them back in the same order",
+    {"kxCatAddLibObj: borrows the four texts in order and gives them back in the same order",
      [](BridgeTest& t) {
          script("kxCatAddElem", answer(0, {Out::handle(0x6000)}));
          return addLibObj(t, {"l", "c", "v", "f"});
      },
      joined({kFourBorrowed, {addElemCall("\"l\"", "\"c\"", "\"v\"", "\"f\"")}, kFourGivenBack}),
      longResult(0x6000)},
-    {"add lib obj with all four null calls the engine with four nulls and borrows nothing",
+    {"kxCatAddLibObj: four null texts reach the engine as four nulls, nothing borrowed",
      [](BridgeTest& t) { return addLibObj(t, {nullptr, nullptr, nullptr, nullptr}); },
      {addElemCall("null", "null", "null", "null")},
      "0"},
-    {"add lib obj with only cell and file borrows and gives back only those two",
+    {"kxCatAddLibObj: with only cell and file, borrows and gives back only those two",
      [](BridgeTest& t) {
          script("kxCatAddElem", answer(0, {Out::handle(0x6000)}));
          return addLibObj(t, {nullptr, "c", nullptr, "f"});
@@ -330,14 +330,14 @@ const Row kAddRows[] = {
      {"GetStringUTFChars s1", "GetStringUTFChars s2", addElemCall("null", "\"c\"", "null", "\"f\""),
       "ReleaseStringUTFChars s1", "ReleaseStringUTFChars s2"},
      longResult(0x6000)},
-    {"add lib obj that fails but stores a handle returns it, its line before the give-backs",
+    {"kxCatAddLibObj: failure that stores a handle returns it, its line before the give-backs",
      [](BridgeTest& t) {
          script("kxCatAddElem", answer(-7, {Out::handle(0x6000)}));
          return addLibObj(t, {"l", "c", "v", "f"});
      },
      joined({kFourBorrowed, {addElemCall("\"l\"", "\"c\"", "\"v\"", "\"f\""), kAddLibObjLine}, kFourGivenBack}),
      longResult(0x6000)},
-    {"add lib obj that fails storing nothing returns 0 and its line",
+    {"kxCatAddLibObj: failure storing nothing returns 0 and its line",
      [](BridgeTest& t) {
          script("kxCatAddElem", answer(0x100));
          return addLibObj(t, {"l", nullptr, nullptr, nullptr});
@@ -345,14 +345,14 @@ const Row kAddRows[] = {
      {"GetStringUTFChars s1", addElemCall("\"l\"", "null", "null", "null"), kAddLibObjLine,
       "ReleaseStringUTFChars s1"},
      "0"},
-    {"add lib obj handle with the top bit set comes back negative, high bits all ones",
+    {"kxCatAddLibObj: a handle with the top bit set comes back negative, high bits all ones",
      [](BridgeTest& t) {
          script("kxCatAddElem", answer(0, {Out::handle(kTopBitPointer)}));
          return addLibObj(t, {nullptr, nullptr, nullptr, nullptr});
      },
      {addElemCall("null", "null", "null", "null")},
      longResult(static_cast<jlong>(kTopBitPointer))},
-    {"add lib obj whose cell the VM will not lend skips view and file and gives back only the library",
+    {"kxCatAddLibObj: a cell the VM will not lend skips view and file, only the library given back",
      [](BridgeTest& t) {
          script("kxCatAddElem", answer(0, {Out::handle(0x6000)}));
          t.vm.refuseNth(2);

@@ -162,7 +162,7 @@ std::string hierName(BridgeTest& t) {
 }
 
 const Row kPathRows[] = {
-    {"include path reads the path of the include's file",
+    {"kxCatGetIncludePath: reads the path of the include's file",
      [](BridgeTest& t) {
          script("kxCatInspectInclude", answer(0, {Out::handle(0x4000)}));
          script("kxCatInspectFile", answer(0, {Out::text("/p/q.cat"), Out::text("decoy")}));
@@ -170,7 +170,7 @@ const Row kPathRows[] = {
      },
      {kInspectInclude, "kxCatInspectFile(0x4000, &, null)", "NewStringUTF \"/p/q.cat\""},
      "\"/p/q.cat\""},
-    {"include path passes a file handle with the top bit set on unchanged",
+    {"kxCatGetIncludePath: passes a file handle with the top bit set on unchanged",
      [](BridgeTest& t) {
          script("kxCatInspectInclude", answer(0, {Out::handle(kTopBitPointer)}));
          script("kxCatInspectFile", answer(0, {Out::text("/p")}));
@@ -178,7 +178,7 @@ const Row kPathRows[] = {
      },
      {kInspectInclude, "kxCatInspectFile(" + handleArg(kTopBitHandle) + ", &, null)", "NewStringUTF \"/p\""},
      "\"/p\""},
-    {"include inspection failing writes one line and never inspects the file",
+    {"kxCatGetIncludePath: include inspection failing writes one line and never inspects the file",
      [](BridgeTest& t) {
          script("kxCatInspectInclude", answer(3, {Out::handle(0x4000)}));
          script("kxCatInspectFile", answer(0, {Out::text("/p")}));
@@ -186,14 +186,14 @@ const Row kPathRows[] = {
      },
      {kInspectInclude, kIncludePathLine},
      "null"},
-    {"include inspection with a large status is a failure",
+    {"kxCatGetIncludePath: include inspection with a large status is a failure",
      [](BridgeTest& t) {
          script("kxCatInspectInclude", answer(0x100, {Out::handle(0x4000)}));
          return includePath(t);
      },
      {kInspectInclude, kIncludePathLine},
      "null"},
-    {"file inspection failing writes the same one line and gives null though a path was stored",
+    {"kxCatGetIncludePath: file inspection failing writes the same one line and gives null though a path was stored",
      [](BridgeTest& t) {
          script("kxCatInspectInclude", answer(0, {Out::handle(0x4000)}));
          script("kxCatInspectFile", answer(-2, {Out::text("/p")}));
@@ -201,7 +201,7 @@ const Row kPathRows[] = {
      },
      {kInspectInclude, "kxCatInspectFile(0x4000, &, null)", kIncludePathLine},
      "null"},
-    {"include path that is empty gives an empty String",
+    {"kxCatGetIncludePath: an empty path gives an empty String",
      [](BridgeTest& t) {
          script("kxCatInspectInclude", answer(0, {Out::handle(0x4000)}));
          script("kxCatInspectFile", answer(0, {Out::text("")}));
@@ -209,14 +209,14 @@ const Row kPathRows[] = {
      },
      {kInspectInclude, "kxCatInspectFile(0x4000, &, null)", "NewStringUTF \"\""},
      "\"\""},
-    {"include path null after success gives null, no VM call, no line",
+    {"kxCatGetIncludePath: a null path after success gives null, no VM call, no line",
      [](BridgeTest& t) {
          script("kxCatInspectInclude", answer(0, {Out::handle(0x4000)}));
          return includePath(t);
      },
      {kInspectInclude, "kxCatInspectFile(0x4000, &, null)"},
      "null"},
-    {"include path the VM cannot make gives null",
+    {"kxCatGetIncludePath: a path the VM cannot make gives null",
      [](BridgeTest& t) {
          script("kxCatInspectInclude", answer(0, {Out::handle(0x4000)}));
          script("kxCatInspectFile", answer(0, {Out::text("/p")}));
@@ -225,25 +225,25 @@ const Row kPathRows[] = {
      },
      {kInspectInclude, "kxCatInspectFile(0x4000, &, null)", "NewStringUTF \"/p\"", "NewStringUTF \"/p\" -> refused"},
      "null", "OutOfMemoryError"},
-    {"hierarchical name converts the engine's text",
+    {"kxCatGetHierCatName: converts the engine's text",
      [](BridgeTest& t) {
          script("kxCatGetHierCatName", engineText("top/sub"));
          return hierName(t);
      },
      {kHierName, "NewStringUTF \"top/sub\""},
      "\"top/sub\""},
-    {"hierarchical name that is empty gives an empty String",
+    {"kxCatGetHierCatName: an empty name gives an empty String",
      [](BridgeTest& t) {
          script("kxCatGetHierCatName", engineText(""));
          return hierName(t);
      },
      {kHierName, "NewStringUTF \"\""},
      "\"\""},
-    {"hierarchical name null gives null, no VM call, no line",
+    {"kxCatGetHierCatName: a null name gives null, no VM call, no line",
      [](BridgeTest& t) { return hierName(t); },
      {kHierName},
      "null"},
-    {"hierarchical name the VM cannot make gives null and no line",
+    {"kxCatGetHierCatName: a name the VM cannot make gives null and no line",
      [](BridgeTest& t) {
          script("kxCatGetHierCatName", engineText("top/sub"));
          t.vm.refuseNth(1);
@@ -273,37 +273,37 @@ const jlong kSecond = static_cast<jlong>(0x2222222200000022ULL);
 const jlong kThird = static_cast<jlong>(0x8000000000000033ULL);
 
 const Row kIterRows[] = {
-    {"get iter passes first, the int, second, third in order and 0 last",
+    {"kxCatGetIter: passes first, the int, second, third in order and 0 last",
      [](BridgeTest& t) {
          script("kxCatGetIter", answer(0x5000));
          return getIter(t, 0x11, 5, 0x22, 0x33);
      },
      {"kxCatGetIter(0x11, 5, 0x22, 0x33, null)"},
      longResult(0x5000)},
-    {"get iter narrows all three handles",
+    {"kxCatGetIter: narrows all three handles",
      [](BridgeTest& t) {
          script("kxCatGetIter", answer(0x5000));
          return getIter(t, kFirst, 5, kSecond, kThird);
      },
      {getIterCall(kFirst, 5, kSecond, kThird)},
      longResult(0x5000)},
-    {"get iter passes a negative int unchanged",
+    {"kxCatGetIter: passes a negative int unchanged",
      [](BridgeTest& t) { return getIter(t, 0x11, -1, 0x22, 0x33); },
      {"kxCatGetIter(0x11, -1, 0x22, 0x33, null)"},
      "0"},
-    {"get iter passes the smallest int unchanged",
+    {"kxCatGetIter: passes the smallest int unchanged",
      [](BridgeTest& t) { return getIter(t, 0x11, INT_MIN, 0x22, 0x33); },
      {"kxCatGetIter(0x11, -2147483648, 0x22, 0x33, null)"},
      "0"},
-    {"get iter passes the largest int unchanged",
+    {"kxCatGetIter: passes the largest int unchanged",
      [](BridgeTest& t) { return getIter(t, 0x11, INT_MAX, 0x22, 0x33); },
      {"kxCatGetIter(0x11, 2147483647, 0x22, 0x33, null)"},
      "0"},
-    {"get iter passes 0 handles on",
+    {"kxCatGetIter: passes 0 handles on",
      [](BridgeTest& t) { return getIter(t, 0, 0, 0, 0); },
      {"kxCatGetIter(0x0, 0, 0x0, 0x0, null)"},
      "0"},
-    {"get iter result with the top bit set comes back negative, high bits all ones",
+    {"kxCatGetIter: a result with the top bit set comes back negative, high bits all ones",
      [](BridgeTest& t) {
          script("kxCatGetIter", answer(static_cast<std::int64_t>(kTopBitPointer)));
          return getIter(t, 0x11, 5, 0x22, 0x33);
@@ -327,36 +327,36 @@ std::string findCall(const std::string& name) {
 }
 
 const Row kFindRows[] = {
-    {"find with a null name is refused: no VM call, no engine call, no line",
+    {"kxCatFindCat: a null name is refused: no VM call, no engine call, no line",
      [](BridgeTest& t) {
          script("kxCatFindCat", answer(0x5000));
          return findCat(t, nullptr);
      },
      {},
      "0"},
-    {"find gives the name back after the engine found a category",
+    {"kxCatFindCat: gives the name back after the engine found a category",
      [](BridgeTest& t) {
          script("kxCatFindCat", answer(0x5000));
          return findCat(t, "sub");
      },
      {"GetStringUTFChars s1", findCall("\"sub\""), "ReleaseStringUTFChars s1"},
      longResult(0x5000)},
-    {"find that finds nothing gives 0, no line, and still gives the name back",
+    {"kxCatFindCat: finding nothing gives 0, no line, and still gives the name back",
      [](BridgeTest& t) { return findCat(t, "sub"); },
      {"GetStringUTFChars s1", findCall("\"sub\""), "ReleaseStringUTFChars s1"},
      "0"},
-    {"find with an empty name borrows and passes it",
+    {"kxCatFindCat: an empty name is borrowed and passed",
      [](BridgeTest& t) { return findCat(t, ""); },
      {"GetStringUTFChars s1", findCall("\"\""), "ReleaseStringUTFChars s1"},
      "0"},
-    {"find result with the top bit set comes back negative, high bits all ones",
+    {"kxCatFindCat: a result with the top bit set comes back negative, high bits all ones",
      [](BridgeTest& t) {
          script("kxCatFindCat", answer(static_cast<std::int64_t>(kTopBitPointer)));
          return findCat(t, "sub");
      },
      {"GetStringUTFChars s1", findCall("\"sub\""), "ReleaseStringUTFChars s1"},
      longResult(kTopBitHandle)},
-    {"find with a name the VM will not lend asks the engine with null and gives nothing back",
+    {"kxCatFindCat: a name the VM will not lend asks the engine with null and gives nothing back",
      [](BridgeTest& t) {
          script("kxCatFindCat", answer(0x5000));
          t.vm.refuseNth(1);

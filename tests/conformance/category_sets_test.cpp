@@ -23,7 +23,7 @@ std::string init(BridgeTest& t, const char* text, jlong handle, jlong previous) 
 }
 
 const Row kInitRows[] = {
-    {"frees the previous set then makes the new one",
+    {"kxCatInit: frees the previous set then makes the new one",
      [](BridgeTest& t) {
          script("kxCatInit", answer(0, {Out::handle(0x5000)}));
          return init(t, "abc", 7, 0x1234);
@@ -31,23 +31,23 @@ const Row kInitRows[] = {
      {"GetStringUTFChars s1", "kxCatFreeHandle(0x1234)", "kxCatInit(null, null, \"abc\", 0x7, &)",
       "ReleaseStringUTFChars s1"},
      longResult(0x5000)},
-    {"null text frees nothing and calls nothing",
+    {"kxCatInit: null text frees nothing and calls nothing",
      [](BridgeTest& t) { return init(t, nullptr, 7, 0x1234); },
      {},
      "0"},
-    {"previous 0 frees nothing",
+    {"kxCatInit: previous 0 frees nothing",
      [](BridgeTest& t) {
          script("kxCatInit", answer(0, {Out::handle(0x5000)}));
          return init(t, "abc", 7, 0);
      },
      {"GetStringUTFChars s1", "kxCatInit(null, null, \"abc\", 0x7, &)", "ReleaseStringUTFChars s1"},
      longResult(0x5000)},
-    {"previous with only high bits set is freed as its narrowed value",
+    {"kxCatInit: previous with only high bits set is freed as its narrowed value",
      [](BridgeTest& t) { return init(t, "abc", 7, jlong{1} << 32); },
      {"GetStringUTFChars s1", "kxCatFreeHandle(" + handleArg(jlong{1} << 32) + ")",
       "kxCatInit(null, null, \"abc\", 0x7, &)", "ReleaseStringUTFChars s1"},
      "0"},
-    {"failed init frees first, writes its line before the give-back and returns what was stored",
+    {"kxCatInit: failure frees first, writes its line before the give-back and returns what was stored",
      [](BridgeTest& t) {
          script("kxCatInit", answer(3, {Out::handle(0x5000)}));
          return init(t, "abc", 7, 0x1234);
@@ -55,14 +55,14 @@ const Row kInitRows[] = {
      {"GetStringUTFChars s1", "kxCatFreeHandle(0x1234)", "kxCatInit(null, null, \"abc\", 0x7, &)", kInitLine,
       "ReleaseStringUTFChars s1"},
      longResult(0x5000)},
-    {"failed init that stored nothing returns 0",
+    {"kxCatInit: failure that stored nothing returns 0",
      [](BridgeTest& t) {
          script("kxCatInit", answer(-1));
          return init(t, "abc", 7, 0);
      },
      {"GetStringUTFChars s1", "kxCatInit(null, null, \"abc\", 0x7, &)", kInitLine, "ReleaseStringUTFChars s1"},
      "0"},
-    {"status of freeing the previous set is ignored",
+    {"kxCatInit: status of freeing the previous set is ignored",
      [](BridgeTest& t) {
          script("kxCatFreeHandle", answer(9));
          script("kxCatInit", answer(0, {Out::handle(0x5000)}));
@@ -71,7 +71,7 @@ const Row kInitRows[] = {
      {"GetStringUTFChars s1", "kxCatFreeHandle(0x1234)", "kxCatInit(null, null, \"abc\", 0x7, &)",
       "ReleaseStringUTFChars s1"},
      longResult(0x5000)},
-    {"text the VM will not lend reaches the engine as null, previous still freed",
+    {"kxCatInit: text the VM will not lend reaches the engine as null, previous still freed",
      [](BridgeTest& t) {
          t.vm.refuseNthOf(Request::GetStringUTFChars, 1);
          return init(t, "abc", 7, 0x1234);
@@ -100,7 +100,7 @@ std::string addCatFile(BridgeTest& t, const char* first, const char* second) {
 }
 
 Row saveRowWithStatus(int status) {
-    return {"save status " + std::to_string(status) + " gives 1 and its line",
+    return {"kxCatSave: status " + std::to_string(status) + " gives 1 and its line",
             [status](BridgeTest& t) {
                 script("kxCatSave", answer(status));
                 return save(t, "a", "b");
@@ -111,14 +111,14 @@ Row saveRowWithStatus(int status) {
 }
 
 const Row kSetRows[] = {
-    {"free handle success writes nothing",
+    {"kxCatFreeHandle: success writes nothing",
      [](BridgeTest& t) {
          t.call(natives::kxCatFreeHandle(), jlong{0x1234});
          return std::string("void");
      },
      {"kxCatFreeHandle(0x1234)"},
      "void"},
-    {"free handle failure writes its line",
+    {"kxCatFreeHandle: failure writes its line",
      [](BridgeTest& t) {
          script("kxCatFreeHandle", answer(5));
          t.call(natives::kxCatFreeHandle(), jlong{0x1234});
@@ -126,7 +126,7 @@ const Row kSetRows[] = {
      },
      {"kxCatFreeHandle(0x1234)", kFreeHandleLine},
      "void"},
-    {"save success gives 0 and gives back first then second",
+    {"kxCatSave: success gives 0 and gives back first then second",
      [](BridgeTest& t) { return save(t, "a", "b"); },
      {"GetStringUTFChars s1", "GetStringUTFChars s2", "kxCatSave(0x7, \"a\", \"b\")", "ReleaseStringUTFChars s1",
       "ReleaseStringUTFChars s2"},
@@ -135,18 +135,18 @@ const Row kSetRows[] = {
     saveRowWithStatus(-1),
     saveRowWithStatus(2),
     saveRowWithStatus(0x100),
-    {"save with two null texts passes two nulls",
+    {"kxCatSave: two null texts reach the engine as two nulls",
      [](BridgeTest& t) { return save(t, nullptr, nullptr); },
      {"kxCatSave(0x7, null, null)"},
      "0"},
-    {"save with a refused first text asks nothing more of the VM",
+    {"kxCatSave: a refused first text asks nothing more of the VM",
      [](BridgeTest& t) {
          t.vm.refuseNth(1);
          return save(t, "a", "b");
      },
      {"GetStringUTFChars s1", "GetStringUTFChars s1 -> refused", "kxCatSave(0x7, null, null)"},
      "0", "OutOfMemoryError"},
-    {"save with a refused second text still gives back the first",
+    {"kxCatSave: a refused second text still gives back the first",
      [](BridgeTest& t) {
          t.vm.refuseNth(2);
          return save(t, "a", "b");
@@ -154,7 +154,7 @@ const Row kSetRows[] = {
      {"GetStringUTFChars s1", "GetStringUTFChars s2", "GetStringUTFChars s2 -> refused",
       "kxCatSave(0x7, \"a\", null)", "ReleaseStringUTFChars s1"},
      "0", "OutOfMemoryError"},
-    {"add cat file gives back second before first",
+    {"kxCatAddCatFile: gives back second before first",
      [](BridgeTest& t) {
          script("kxCatAddCatFile", answer(0, {Out::handle(0x6000)}));
          return addCatFile(t, "a", "b");
@@ -162,14 +162,14 @@ const Row kSetRows[] = {
      {"GetStringUTFChars s1", "GetStringUTFChars s2", "kxCatAddCatFile(0x7, \"a\", \"b\", &)",
       "ReleaseStringUTFChars s2", "ReleaseStringUTFChars s1"},
      longResult(0x6000)},
-    {"add cat file failure writes its line and returns what was stored",
+    {"kxCatAddCatFile: failure writes its line and returns what was stored",
      [](BridgeTest& t) {
          script("kxCatAddCatFile", answer(4, {Out::handle(0x6000)}));
          return addCatFile(t, "a", nullptr);
      },
      {"GetStringUTFChars s1", "kxCatAddCatFile(0x7, \"a\", null, &)", kAddCatFileLine, "ReleaseStringUTFChars s1"},
      longResult(0x6000)},
-    {"add cat file failure that stored nothing returns 0",
+    {"kxCatAddCatFile: failure that stored nothing returns 0",
      [](BridgeTest& t) {
          script("kxCatAddCatFile", answer(4));
          return addCatFile(t, nullptr, "b");
@@ -221,32 +221,32 @@ std::string filePath(BridgeTest& t) {
 }
 
 const Row kFileRows[] = {
-    {"lib name success converts the library name",
+    {"kxCatGetLibName: success converts the library name",
      [](BridgeTest& t) {
          script("kxCatInspectFile", answer(0, {Out::untouched(), Out::text("lib")}));
          return libName(t);
      },
      {"kxCatInspectFile(0x9, null, &)", "NewStringUTF \"lib\""},
      "\"lib\""},
-    {"lib name success with no name gives null without a VM call",
+    {"kxCatGetLibName: success with no name gives null without a VM call",
      [](BridgeTest& t) { return libName(t); },
      {"kxCatInspectFile(0x9, null, &)"},
      "null"},
-    {"lib name empty gives an empty String",
+    {"kxCatGetLibName: an empty name gives an empty String",
      [](BridgeTest& t) {
          script("kxCatInspectFile", answer(0, {Out::untouched(), Out::text("")}));
          return libName(t);
      },
      {"kxCatInspectFile(0x9, null, &)", "NewStringUTF \"\""},
      "\"\""},
-    {"lib name failure writes its line and gives null even when a name was stored",
+    {"kxCatGetLibName: failure writes its line and gives null even when a name was stored",
      [](BridgeTest& t) {
          script("kxCatInspectFile", answer(2, {Out::untouched(), Out::text("lib")}));
          return libName(t);
      },
      {"kxCatInspectFile(0x9, null, &)", kLibNameLine},
      "null"},
-    {"lib name the VM cannot make gives null",
+    {"kxCatGetLibName: a name the VM cannot make gives null",
      [](BridgeTest& t) {
          script("kxCatInspectFile", answer(0, {Out::untouched(), Out::text("lib")}));
          t.vm.refuseNthOf(Request::NewStringUTF, 1);
@@ -254,21 +254,21 @@ const Row kFileRows[] = {
      },
      {"kxCatInspectFile(0x9, null, &)", "NewStringUTF \"lib\"", "NewStringUTF \"lib\" -> refused"},
      "null", "OutOfMemoryError"},
-    {"file path success converts the path",
+    {"kxCatGetFilePath: success converts the path",
      [](BridgeTest& t) {
          script("kxCatInspectFile", answer(0, {Out::text("/p/q.cat")}));
          return filePath(t);
      },
      {"kxCatInspectFile(0x9, &, null)", "NewStringUTF \"/p/q.cat\""},
      "\"/p/q.cat\""},
-    {"file path failure writes its line and still converts the stored path",
+    {"kxCatGetFilePath: failure writes its line and still converts the stored path",
      [](BridgeTest& t) {
          script("kxCatInspectFile", answer(-3, {Out::text("/p/q.cat")}));
          return filePath(t);
      },
      {"kxCatInspectFile(0x9, &, null)", kFilePathLine, "NewStringUTF \"/p/q.cat\""},
      "\"/p/q.cat\""},
-    {"file path failure with nothing stored writes its line and gives null",
+    {"kxCatGetFilePath: failure with nothing stored writes its line and gives null",
      [](BridgeTest& t) {
          script("kxCatInspectFile", answer(1));
          return filePath(t);

@@ -29,21 +29,21 @@ std::string openEx(BridgeTest& t, const char* first, const char* second) {
 const std::string kOpenCall = "hbCatOpenEx(" + handleArg(kWideHandle) + ", ";
 
 const Row kOpenRows[] = {
-    {"null first text is refused without a call",
+    {"cHBCatOpenEx: null first text is refused without a call",
      [](BridgeTest& t) {
          script("hbCatOpenEx", answer(0x5000));
          return openEx(t, nullptr, "b");
      },
      {},
      "0"},
-    {"null second text is refused without a call or a look at the first",
+    {"cHBCatOpenEx: null second text is refused without a call or a look at the first",
      [](BridgeTest& t) {
          script("hbCatOpenEx", answer(0x5000));
          return openEx(t, "a", nullptr);
      },
      {},
      "0"},
-    {"both texts copied and given back at once, freed in order, the int unchanged, the category sign-extended",
+    {"cHBCatOpenEx: both texts copied and given back at once, freed in order, the int unchanged, the category sign-extended",
      [](BridgeTest& t) {
          script("hbCatOpenEx", answer(0x80001000));
          return openEx(t, "a", "b");
@@ -51,7 +51,7 @@ const Row kOpenRows[] = {
      {"GetStringUTFChars s1", "strdup \"a\"", "ReleaseStringUTFChars s1", "GetStringUTFChars s2", "strdup \"b\"",
       "ReleaseStringUTFChars s2", kOpenCall + "\"a\", \"b\", -5)", "free \"a\"", "free \"b\""},
      longResult(signExtended(0x80001000))},
-    {"failed copy of the first text reaches the service as null",
+    {"cHBCatOpenEx: failed copy of the first text reaches the service as null",
      [](BridgeTest& t) {
          script("hbCatOpenEx", answer(0x5000));
          failStrdupNumber(1);
@@ -60,7 +60,7 @@ const Row kOpenRows[] = {
      {"GetStringUTFChars s1", "strdup \"a\" -> refused", "ReleaseStringUTFChars s1", "GetStringUTFChars s2",
       "strdup \"b\"", "ReleaseStringUTFChars s2", kOpenCall + "null, \"b\", -5)", "free \"b\""},
      longResult(0x5000)},
-    {"refused first text: no second asked for, the service gets two nulls",
+    {"cHBCatOpenEx: refused first text: no second asked for, the service gets two nulls",
      [](BridgeTest& t) {
          t.vm.refuseNthOf(Request::GetStringUTFChars, 1);
          return openEx(t, "a", "b");
@@ -76,14 +76,15 @@ INSTANTIATE_TEST_SUITE_P(CellCategory, OpenCategory, ::testing::ValuesIn(kOpenRo
 // ---- cHBCatSave, cHBCatRemove, cHBCatClose: the handle passed on, the answer's low byte ------------
 
 struct SingleCall {
+    std::string method;
     std::string operation;
     std::function<jboolean(BridgeTest&, jlong)> call;
 };
 
 const SingleCall kSingleCalls[] = {
-    {"hbCatSave", [](BridgeTest& t, jlong h) { return t.call(hbCat::cHBCatSave(), h); }},
-    {"hbCatRemove", [](BridgeTest& t, jlong h) { return t.call(hbCat::cHBCatRemove(), h); }},
-    {"hbCatClose", [](BridgeTest& t, jlong h) { return t.call(hbCat::cHBCatClose(), h); }},
+    {"cHBCatSave", "hbCatSave", [](BridgeTest& t, jlong h) { return t.call(hbCat::cHBCatSave(), h); }},
+    {"cHBCatRemove", "hbCatRemove", [](BridgeTest& t, jlong h) { return t.call(hbCat::cHBCatRemove(), h); }},
+    {"cHBCatClose", "hbCatClose", [](BridgeTest& t, jlong h) { return t.call(hbCat::cHBCatClose(), h); }},
 };
 
 std::vector<Row> singleCallRows() {
@@ -96,10 +97,10 @@ std::vector<Row> singleCallRows() {
             };
         };
         const std::string wideCall = c.operation + "(" + handleArg(kWideHandle) + ")";
-        rows.push_back({c.operation + ": handle 0 is passed on, not refused", run(0, 1), {c.operation + "(0x0)"}, "1"});
-        rows.push_back({c.operation + ": failure gives false with no line", run(kWideHandle, 0), {wideCall}, "0"});
-        rows.push_back({c.operation + ": the answer's low byte, 0x100 is false", run(kWideHandle, 0x100), {wideCall}, "0"});
-        rows.push_back({c.operation + ": the answer's low byte unchanged, 0x102 is 2", run(kWideHandle, 0x102), {wideCall}, "2"});
+        rows.push_back({c.method + ": handle 0 is passed on, not refused", run(0, 1), {c.operation + "(0x0)"}, "1"});
+        rows.push_back({c.method + ": failure gives false with no line", run(kWideHandle, 0), {wideCall}, "0"});
+        rows.push_back({c.method + ": the answer's low byte, 0x100 is false", run(kWideHandle, 0x100), {wideCall}, "0"});
+        rows.push_back({c.method + ": the answer's low byte unchanged, 0x102 is 2", run(kWideHandle, 0x102), {wideCall}, "2"});
     }
     return rows;
 }
@@ -111,14 +112,15 @@ INSTANTIATE_TEST_SUITE_P(CellCategory, SaveRemoveClose, ::testing::ValuesIn(sing
 // ---- cHBCatAddItem and cHBCatSubItem --------------------------------------------------------------
 
 struct ItemMethod {
+    std::string method;
     std::string operation;
     std::string tail;  // what follows the item in the service call
     std::function<jboolean(BridgeTest&, jstring)> call;
 };
 
 const ItemMethod kItemMethods[] = {
-    {"hbCatAddItem", ", -3)", [](BridgeTest& t, jstring item) { return t.call(hbCat::cHBCatAddItem(), jlong{7}, item, jint{-3}); }},
-    {"hbCatSubItem", ")", [](BridgeTest& t, jstring item) { return t.call(hbCat::cHBCatSubItem(), jlong{7}, item); }},
+    {"cHBCatAddItem", "hbCatAddItem", ", -3)", [](BridgeTest& t, jstring item) { return t.call(hbCat::cHBCatAddItem(), jlong{7}, item, jint{-3}); }},
+    {"cHBCatSubItem", "hbCatSubItem", ")", [](BridgeTest& t, jstring item) { return t.call(hbCat::cHBCatSubItem(), jlong{7}, item); }},
 };
 
 std::vector<Row> itemRows() {
@@ -131,15 +133,15 @@ std::vector<Row> itemRows() {
             };
         };
         const std::string callWith = m.operation + "(0x7, \"it\"" + m.tail;
-        rows.push_back({m.operation + ": null item is refused without a call", run(nullptr, 1), {}, "0"});
-        rows.push_back({m.operation + ": item copied and given back at once, copy freed after the call",
+        rows.push_back({m.method + ": null item is refused without a call", run(nullptr, 1), {}, "0"});
+        rows.push_back({m.method + ": item copied and given back at once, copy freed after the call",
                         run("it", 1),
                         {"GetStringUTFChars s1", "strdup \"it\"", "ReleaseStringUTFChars s1", callWith, "free \"it\""},
                         "1"});
-        rows.push_back({m.operation + ": one-byte truth value, 0x100 is false", run("it", 0x100),
+        rows.push_back({m.method + ": one-byte truth value, 0x100 is false", run("it", 0x100),
                         {"GetStringUTFChars s1", "strdup \"it\"", "ReleaseStringUTFChars s1", callWith, "free \"it\""},
                         "0"});
-        rows.push_back({m.operation + ": failed copy reaches the service as null",
+        rows.push_back({m.method + ": failed copy reaches the service as null",
                         [run](BridgeTest& t) {
                             failStrdupNumber(1);
                             return run("it", 1)(t);
@@ -147,7 +149,7 @@ std::vector<Row> itemRows() {
                         {"GetStringUTFChars s1", "strdup \"it\" -> refused", "ReleaseStringUTFChars s1",
                          m.operation + "(0x7, null" + m.tail},
                         "1"});
-        rows.push_back({m.operation + ": item the VM will not lend reaches the service as null",
+        rows.push_back({m.method + ": item the VM will not lend reaches the service as null",
                         [run](BridgeTest& t) {
                             t.vm.refuseNthOf(Request::GetStringUTFChars, 1);
                             return run("it", 0)(t);
@@ -182,7 +184,7 @@ const std::vector<std::string> kIsObjInCatEvents = {"GetStringUTFChars s1", "str
                                                     "ReleaseStringUTFChars s1", kIsObjInCatCall, "free \"obj\""};
 
 Row isObjInCatRow(std::int32_t serviceAnswer) {
-    return {"membership answer " + std::to_string(serviceAnswer) + " reaches Java unchanged",
+    return {"cHBCatIsObjInCat: membership answer " + std::to_string(serviceAnswer) + " reaches Java unchanged",
             [serviceAnswer](BridgeTest& t) {
                 script("hbCatIsObjInCat", answer(serviceAnswer));
                 return isObjInCat(t, "obj");
@@ -191,18 +193,18 @@ Row isObjInCatRow(std::int32_t serviceAnswer) {
 }
 
 const Row kNameAndMembershipRows[] = {
-    {"no name from the service gives null with no VM call",
+    {"cHBCatGetCatName: no name from the service gives null with no VM call",
      [](BridgeTest& t) { return catName(t, 0); },
      {"hbCatGetCatName(0x0)"},
      "null"},
-    {"the service's name becomes a new String, byte for byte",
+    {"cHBCatGetCatName: the service's name becomes a new String, byte for byte",
      [](BridgeTest& t) {
          script("hbCatGetCatName", textAnswer("c\xc0\x80t"));
          return catName(t, kWideHandle);
      },
      {"hbCatGetCatName(" + handleArg(kWideHandle) + ")", "NewStringUTF \"c\\xc0\\x80t\""},
      "\"c\\xc0\\x80t\""},
-    {"a name the VM will not make gives null",
+    {"cHBCatGetCatName: a name the VM will not make gives null",
      [](BridgeTest& t) {
          script("hbCatGetCatName", textAnswer("cat"));
          t.vm.refuseNthOf(Request::NewStringUTF, 1);
@@ -210,7 +212,7 @@ const Row kNameAndMembershipRows[] = {
      },
      {"hbCatGetCatName(0x7)", "NewStringUTF \"cat\"", "NewStringUTF \"cat\" -> refused"},
      "null", "OutOfMemoryError"},
-    {"null object text is refused without a call",
+    {"cHBCatIsObjInCat: null object text is refused without a call",
      [](BridgeTest& t) {
          script("hbCatIsObjInCat", answer(7));
          return isObjInCat(t, nullptr);
@@ -221,7 +223,7 @@ const Row kNameAndMembershipRows[] = {
     isObjInCatRow(-1),
     isObjInCatRow(0x100),
     isObjInCatRow(0),
-    {"failed copy of the object text reaches the service as null",
+    {"cHBCatIsObjInCat: failed copy of the object text reaches the service as null",
      [](BridgeTest& t) {
          script("hbCatIsObjInCat", answer(1));
          failStrdupNumber(1);

@@ -38,53 +38,53 @@ std::vector<std::string> initPiEvents(const std::string& vector, const std::stri
 }
 
 const Row kInitPiRows[] = {
-    {"null namespace is refused before the program path is looked up: no line even when it is unset",
+    {"cHBInitPIWithNamespace: null namespace is refused before the program path is looked up: no line even when it is unset",
      [](BridgeTest& t) {
          script("hbInitPIWithNamespace", answer(1));
          return initPi(t, nullptr, nullptr);
      },
      {},
      "0"},
-    {"null namespace is refused with the program path set: no call",
+    {"cHBInitPIWithNamespace: null namespace is refused with the program path set: no call",
      [](BridgeTest& t) {
          script("hbInitPIWithNamespace", answer(1));
          return initPi(t, "/opt/app", nullptr);
      },
      {},
      "0"},
-    {"unset program path writes its one line without a flush, reads no namespace and calls nothing",
+    {"cHBInitPIWithNamespace: unset program path writes its one line without a flush, reads no namespace and calls nothing",
      [](BridgeTest& t) {
          script("hbInitPIWithNamespace", answer(1));
          return initPi(t, nullptr, "ns");
      },
      {kNoProgramPathLine},
      "0"},
-    {"program path in a one-entry vector, count 1 by address, namespace copied and freed after the call",
+    {"cHBInitPIWithNamespace: program path in a one-entry vector, count 1 by address, namespace copied and freed after the call",
      [](BridgeTest& t) {
          script("hbInitPIWithNamespace", answer(1));
          return initPi(t, "/opt/app", "ns");
      },
      initPiEvents("\"/opt/app\"", "\"ns\""),
      "1"},
-    {"program path set to the empty string counts as set",
+    {"cHBInitPIWithNamespace: program path set to the empty string counts as set",
      [](BridgeTest& t) {
          script("hbInitPIWithNamespace", answer(1));
          return initPi(t, "", "ns");
      },
      initPiEvents("\"\"", "\"ns\""),
      "1"},
-    {"service failure gives false with no line",
+    {"cHBInitPIWithNamespace: service failure gives false with no line",
      [](BridgeTest& t) { return initPi(t, "/opt/app", "ns"); },
      initPiEvents("\"/opt/app\"", "\"ns\""),
      "0"},
-    {"one-byte truth value: 0x100 is false",
+    {"cHBInitPIWithNamespace: one-byte truth value: 0x100 is false",
      [](BridgeTest& t) {
          script("hbInitPIWithNamespace", answer(0x100));
          return initPi(t, "/opt/app", "ns");
      },
      initPiEvents("\"/opt/app\"", "\"ns\""),
      "0"},
-    {"namespace whose copy fails reaches the service as null, its bytes still given back",
+    {"cHBInitPIWithNamespace: namespace whose copy fails reaches the service as null, its bytes still given back",
      [](BridgeTest& t) {
          script("hbInitPIWithNamespace", answer(1));
          failStrdupNumber(1);
@@ -93,7 +93,7 @@ const Row kInitPiRows[] = {
      {"GetStringUTFChars s1", "strdup \"ns\" -> refused", "ReleaseStringUTFChars s1",
       "hbInitPIWithNamespace(&1, {\"/opt/app\", null}, null)"},
      "1"},
-    {"namespace the VM will not lend reaches the service as null",
+    {"cHBInitPIWithNamespace: namespace the VM will not lend reaches the service as null",
      [](BridgeTest& t) {
          t.vm.refuseNthOf(Request::GetStringUTFChars, 1);
          return initPi(t, "/opt/app", "ns");
@@ -139,14 +139,14 @@ std::string getObj(BridgeTest& t, std::vector<const char*> texts, jlong value) {
 const jlong kOnlyHighBits = jlong{1} << 32;
 
 const Row kObjectRows[] = {
-    {"release of object 0 is refused without a call",
+    {"cHBReleaseObj: object 0 is refused without a call",
      [](BridgeTest& t) {
          script("hbReleaseObj", answer(1));
          return releaseObj(t, 0);
      },
      {},
      "0"},
-    {"release of an object whose narrowed value is 0 is refused, any other is passed on",
+    {"cHBReleaseObj: an object whose narrowed value is 0 is refused, any other is passed on",
      [](BridgeTest& t) {
          script("hbReleaseObj", answer(1));
          return releaseObj(t, kOnlyHighBits);
@@ -154,21 +154,21 @@ const Row kObjectRows[] = {
      narrowed(kOnlyHighBits) == 0 ? std::vector<std::string>{}
                                   : std::vector<std::string>{"hbReleaseObj(" + handleArg(kOnlyHighBits) + ")"},
      narrowed(kOnlyHighBits) == 0 ? "0" : "1"},
-    {"release gives the service's truth value",
+    {"cHBReleaseObj: gives the service's truth value",
      [](BridgeTest& t) {
          script("hbReleaseObj", answer(1));
          return releaseObj(t, kWideHandle);
      },
      {"hbReleaseObj(" + handleArg(kWideHandle) + ")"},
      "1"},
-    {"release truth value is read as its low byte: 0x100 is false",
+    {"cHBReleaseObj: the truth value is read as its low byte: 0x100 is false",
      [](BridgeTest& t) {
          script("hbReleaseObj", answer(0x100));
          return releaseObj(t, 0x1234);
      },
      {"hbReleaseObj(0x1234)"},
      "0"},
-    {"get object holds the bytes across the call, then releases, then frees, first to sixth",
+    {"cHBGetObj: holds the bytes across the call, then releases, then frees, first to sixth",
      [](BridgeTest& t) {
          script("hbGetObj", answer(0x80001000));
          return getObj(t, {"a", "b", "c", "d", "f"}, 5);
@@ -179,23 +179,23 @@ const Row kObjectRows[] = {
       "ReleaseStringUTFChars s3", "ReleaseStringUTFChars s4", "ReleaseStringUTFChars s5", "free \"a\"",
       "free \"b\"", "free \"c\"", "free \"d\"", "free \"f\""},
      longResult(signExtended(0x80001000))},
-    {"get object with five null texts borrows, releases and frees nothing, the value in the fifth place",
+    {"cHBGetObj: five null texts: nothing borrowed, released or freed, the value in the fifth place",
      [](BridgeTest& t) { return getObj(t, {nullptr, nullptr, nullptr, nullptr, nullptr}, 5); },
      {"hbGetObj(null, null, null, null, 5, null)"},
      "0"},
-    {"get object passes only the low 32 bits of its long",
+    {"cHBGetObj: passes only the low 32 bits of its long",
      [](BridgeTest& t) {
          return getObj(t, {nullptr, nullptr, nullptr, nullptr, nullptr}, static_cast<jlong>(0x7654321080000005ULL));
      },
      {"hbGetObj(null, null, null, null, " + decimalOf(static_cast<std::int32_t>(0x80000005U)) + ", null)"},
      "0"},
-    {"get object keeps each text in its place when others are null",
+    {"cHBGetObj: keeps each text in its place when others are null",
      [](BridgeTest& t) { return getObj(t, {nullptr, "b", nullptr, "d", "f"}, -1); },
      {"GetStringUTFChars s1", "strdup \"b\"", "GetStringUTFChars s2", "strdup \"d\"", "GetStringUTFChars s3",
       "strdup \"f\"", "hbGetObj(null, \"b\", null, \"d\", -1, \"f\")", "ReleaseStringUTFChars s1",
       "ReleaseStringUTFChars s2", "ReleaseStringUTFChars s3", "free \"b\"", "free \"d\"", "free \"f\""},
      "0"},
-    {"get object with a failed copy passes null there and still gives back those bytes",
+    {"cHBGetObj: a failed copy passes null there and still gives back those bytes",
      [](BridgeTest& t) {
          failStrdupNumber(2);
          return getObj(t, {"a", "b", "c", "d", "f"}, 5);
@@ -206,7 +206,7 @@ const Row kObjectRows[] = {
       "ReleaseStringUTFChars s2", "ReleaseStringUTFChars s3", "ReleaseStringUTFChars s4",
       "ReleaseStringUTFChars s5", "free \"a\"", "free \"c\"", "free \"d\"", "free \"f\""},
      "0"},
-    {"get object after a refused text asks the VM for nothing more but gives back what it holds",
+    {"cHBGetObj: after a refused text asks the VM for nothing more but gives back what it holds",
      [](BridgeTest& t) {
          t.vm.refuseNthOf(Request::GetStringUTFChars, 2);
          return getObj(t, {"a", "b", "c", "d", "f"}, 5);
@@ -241,14 +241,14 @@ std::vector<std::string> twoCopies(const std::string& call) {
 }
 
 const Row kCategoryRows[] = {
-    {"open with a null second text is refused without touching the first",
+    {"cHBCatOpenEx: a null second text is refused without touching the first",
      [](BridgeTest& t) {
          script("hbCatOpenEx", answer(0x5000));
          return openEx(t, 7, "a", nullptr, 3);
      },
      {},
      "0"},
-    {"open with a null first text passes it as null",
+    {"cHBCatOpenEx: a null first text is passed as null",
      [](BridgeTest& t) {
          script("hbCatOpenEx", answer(0x5000));
          return openEx(t, 7, nullptr, "b", 3);
@@ -256,46 +256,46 @@ const Row kCategoryRows[] = {
      {"GetStringUTFChars s1", "strdup \"b\"", "ReleaseStringUTFChars s1", "hbCatOpenEx(0x7, null, \"b\", 3)",
       "free \"b\""},
      longResult(0x5000)},
-    {"open copies both texts at once, narrows the handle, passes the int and sign-extends the category",
+    {"cHBCatOpenEx: copies both texts at once, narrows the handle, passes the int and sign-extends the category",
      [](BridgeTest& t) {
          script("hbCatOpenEx", answer(0x80001000));
          return openEx(t, kWideHandle, "a", "b", -5);
      },
      twoCopies("hbCatOpenEx(" + handleArg(kWideHandle) + ", \"a\", \"b\", -5)"),
      longResult(signExtended(0x80001000))},
-    {"open that opens nothing gives 0",
+    {"cHBCatOpenEx: opening nothing gives 0",
      [](BridgeTest& t) { return openEx(t, 7, "a", "b", 0); },
      twoCopies("hbCatOpenEx(0x7, \"a\", \"b\", 0)"),
      "0"},
-    {"open with a refused first text asks for no second and passes two nulls",
+    {"cHBCatOpenEx: a refused first text asks for no second and passes two nulls",
      [](BridgeTest& t) {
          t.vm.refuseNthOf(Request::GetStringUTFChars, 1);
          return openEx(t, 7, "a", "b", 3);
      },
      {"GetStringUTFChars s1", "GetStringUTFChars s1 -> refused", "hbCatOpenEx(0x7, null, null, 3)"},
      "0", "OutOfMemoryError"},
-    {"find with a null first text is refused without a call",
+    {"cHBCatFindCat: a null first text is refused without a call",
      [](BridgeTest& t) {
          script("hbCatFindCat", answer(0x5000));
          return findCat(t, nullptr, "b");
      },
      {},
      "0"},
-    {"find with a null second text is refused without a call",
+    {"cHBCatFindCat: a null second text is refused without a call",
      [](BridgeTest& t) {
          script("hbCatFindCat", answer(0x5000));
          return findCat(t, "a", nullptr);
      },
      {},
      "0"},
-    {"find copies both texts at once, frees them in order and sign-extends the category",
+    {"cHBCatFindCat: copies both texts at once, frees them in order and sign-extends the category",
      [](BridgeTest& t) {
          script("hbCatFindCat", answer(0x80001000));
          return findCat(t, "a", "b");
      },
      twoCopies("hbCatFindCat(0x7, \"a\", \"b\")"),
      longResult(signExtended(0x80001000))},
-    {"find with a failed copy of the second text passes null there",
+    {"cHBCatFindCat: a failed copy of the second text passes null there",
      [](BridgeTest& t) {
          failStrdupNumber(2);
          return findCat(t, "a", "b");
@@ -312,6 +312,7 @@ INSTANTIATE_TEST_SUITE_P(CellContext, Categories, ::testing::ValuesIn(kCategoryR
 // ---- The three name lists -------------------------------------------------------------------------
 
 struct ListMethod {
+    std::string method;
     std::string operation;
     std::string callEvent;  // as the service sees the call
     bool wideTruth;         // the operation answers in 32 bits, not one byte
@@ -319,18 +320,18 @@ struct ListMethod {
 };
 
 const ListMethod kListMethods[] = {
-    {"hbCatGetRoLibCatList", "hbCatGetRoLibCatList(&)", true,
+    {"cHBCatGetRoLibCatList", "hbCatGetRoLibCatList", "hbCatGetRoLibCatList(&)", true,
      [](BridgeTest& t) { return t.call(hbCatCtx::cHBCatGetRoLibCatList()); }},
-    {"hbCatGetLibCats", "hbCatGetLibCats(" + handleArg(kWideHandle) + ", &)", false,
+    {"cHBCatGetLibCats", "hbCatGetLibCats", "hbCatGetLibCats(" + handleArg(kWideHandle) + ", &)", false,
      [](BridgeTest& t) { return t.call(hbCatCtx::cHBCatGetLibCats(), kWideHandle); }},
-    {"hbCatGetCellsNotInCat", "hbCatGetCellsNotInCat(" + handleArg(kWideHandle) + ", &)", false,
+    {"cHBCatGetCellsNotInCat", "hbCatGetCellsNotInCat", "hbCatGetCellsNotInCat(" + handleArg(kWideHandle) + ", &)", false,
      [](BridgeTest& t) { return t.call(hbCatCtx::cHBCatGetCellsNotInCat(), kWideHandle); }},
 };
 
 std::vector<Row> listRows() {
     std::vector<Row> rows;
     for (const ListMethod& m : kListMethods) {
-        const std::string& op = m.operation;
+        const std::string& op = m.method;
         // The list is made during the row, as scripted texts live only until the next reset.
         using Names = std::optional<std::vector<std::string>>;
         auto run = [m](std::int64_t truth, Names names) {

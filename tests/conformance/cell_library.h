@@ -1,83 +1,21 @@
-// The natives of HBCatCtx and HBCat, bound by their exported names (hbCatCtx::cHBCatOpenEx()
-// and hbCat::cHBCatOpenEx() are the two natives of that name), and how the conversion of a name
+// The natives of HBCatCtx and HBCat, bound from natives.list (hbCatCtx::cHBCatOpenEx() and
+// hbCat::cHBCatOpenEx() are the two natives of that name), and how the conversion of a name
 // list into a String[] reads in the event log.
 #ifndef RIZA_CONFORMANCE_CELL_LIBRARY_H
 #define RIZA_CONFORMANCE_CELL_LIBRARY_H
 
-#include "COM_quorvel_ryl_HBCat.h"
-#include "COM_quorvel_ryl_HBCatCtx.h"
 #include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "natives.h"
 #include "rig.h"
 
 namespace rig::natives {
 
-namespace hbCatCtx {
-
-inline auto cHBInitPIWithNamespace() {
-    return native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBInitPIWithNamespace)>("HBCatCtx_cHBInitPIWithNamespace");
-}
-inline auto cHBReleaseObj() {
-    return native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBReleaseObj)>("HBCatCtx_cHBReleaseObj");
-}
-inline auto cHBGetObj() {
-    return native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBGetObj)>("HBCatCtx_cHBGetObj");
-}
-inline auto cHBCatOpenEx() {
-    return native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatOpenEx)>("HBCatCtx_cHBCatOpenEx");
-}
-inline auto cHBCatFindCat() {
-    return native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatFindCat)>("HBCatCtx_cHBCatFindCat");
-}
-inline auto cHBCatGetRoLibCatList() {
-    return native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatGetRoLibCatList)>("HBCatCtx_cHBCatGetRoLibCatList");
-}
-inline auto cHBCatGetLibCats() {
-    return native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatGetLibCats)>("HBCatCtx_cHBCatGetLibCats");
-}
-inline auto cHBCatGetCellsNotInCat() {
-    return native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatGetCellsNotInCat)>("HBCatCtx_cHBCatGetCellsNotInCat");
-}
-
-}  // namespace hbCatCtx
-
-namespace hbCat {
-
-inline auto cHBCatOpenEx() {
-    return native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatOpenEx)>("HBCat_cHBCatOpenEx");
-}
-inline auto cHBCatSave() {
-    return native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatSave)>("HBCat_cHBCatSave");
-}
-inline auto cHBCatRemove() {
-    return native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatRemove)>("HBCat_cHBCatRemove");
-}
-inline auto cHBCatClose() {
-    return native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatClose)>("HBCat_cHBCatClose");
-}
-inline auto cHBCatAddItem() {
-    return native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatAddItem)>("HBCat_cHBCatAddItem");
-}
-inline auto cHBCatSubItem() {
-    return native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatSubItem)>("HBCat_cHBCatSubItem");
-}
-inline auto cHBCatGetCatName() {
-    return native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatGetCatName)>("HBCat_cHBCatGetCatName");
-}
-inline auto cHBCatIsObjInCat() {
-    return native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatIsObjInCat)>("HBCat_cHBCatIsObjInCat");
-}
-inline auto cHBCatGetCats() {
-    return native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatGetCats)>("HBCat_cHBCatGetCats");
-}
-inline auto cHBCatGetCells() {
-    return native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatGetCells)>("HBCat_cHBCatGetCells");
-}
-
-}  // namespace hbCat
+namespace hbCatCtx = HBCatCtx;
+namespace hbCat = HBCat;
 
 }  // namespace rig::natives
 

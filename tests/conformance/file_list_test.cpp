@@ -32,7 +32,7 @@ std::string setList(BridgeTest& t, const Names& names) {
 }
 
 const Row kFileListRows[] = {
-    {"append copies each name, calls with flag 1 and frees every copy in table order",
+    {"kxCatAppendFileList: copies each name, calls with flag 1 and frees every copy in table order",
      [](BridgeTest& t) {
          script("kxCatAppendFileList", answer(1));
          return append(t, {"a", "b"}, jboolean{1});
@@ -40,41 +40,41 @@ const Row kFileListRows[] = {
      joined({{"GetArrayLength a1"}, taken(0, "s1", "a"), taken(1, "s2", "b"),
              {"kxCatAppendFileList(0x7, [\"a\", \"b\"], 1)", "free \"a\"", "free \"b\""}}),
      "1"},
-    {"append with flag false passes 0",
+    {"kxCatAppendFileList: flag false passes 0",
      [](BridgeTest& t) { return append(t, {"a"}, jboolean{0}); },
      joined({{"GetArrayLength a1"}, taken(0, "s1", "a"), {"kxCatAppendFileList(0x7, [\"a\"], 0)", "free \"a\""}}),
      "0"},
-    {"append with a flag byte other than 1 passes exactly 1",
+    {"kxCatAppendFileList: a flag byte other than 1 passes exactly 1",
      [](BridgeTest& t) { return append(t, {}, jboolean{0x80}); },
      {"GetArrayLength a1", "kxCatAppendFileList(0x7, [], 1)"},
      "0"},
-    {"append with a null array is refused silently",
+    {"kxCatAppendFileList: a null array is refused silently",
      [](BridgeTest& t) {
          return booleanResult(t.call(natives::kxCatAppendFileList(), jlong{7}, jobjectArray{}, jboolean{1}));
      },
      {},
      "0"},
-    {"set list with a null array is refused silently",
+    {"kxCatSetFileList: a null array is refused silently",
      [](BridgeTest& t) { return booleanResult(t.call(natives::kxCatSetFileList(), jlong{7}, jobjectArray{})); },
      {},
      "0"},
-    {"empty array gives a table holding only the terminator",
+    {"kxCatSetFileList: empty array gives a table holding only the terminator",
      [](BridgeTest& t) {
          script("kxCatSetFileList", answer(1));
          return setList(t, {});
      },
      {"GetArrayLength a1", "kxCatSetFileList(0x7, [])"},
      "1"},
-    {"null element k gives exactly k names and later elements are not taken",
+    {"kxCatSetFileList: null element k gives exactly k names and later elements are not taken",
      [](BridgeTest& t) { return setList(t, {"a", "b", std::nullopt, "d"}); },
      joined({{"GetArrayLength a1"}, taken(0, "s1", "a"), taken(1, "s2", "b"),
              {"GetObjectArrayElement a1 2", "kxCatSetFileList(0x7, [\"a\", \"b\"])", "free \"a\"", "free \"b\""}}),
      "0"},
-    {"null first element gives an empty table",
+    {"kxCatSetFileList: null first element gives an empty table",
      [](BridgeTest& t) { return setList(t, {std::nullopt, "b"}); },
      {"GetArrayLength a1", "GetObjectArrayElement a1 0", "kxCatSetFileList(0x7, [])"},
      "0"},
-    {"refused element ends the table and nothing more is asked of the VM",
+    {"kxCatSetFileList: refused element ends the table and nothing more is asked of the VM",
      [](BridgeTest& t) {
          t.vm.refuseNthOf(Request::GetObjectArrayElement, 2);
          return setList(t, {"a", "b", "c"});
@@ -83,7 +83,7 @@ const Row kFileListRows[] = {
              {"GetObjectArrayElement a1 1", "GetObjectArrayElement a1 1 -> refused",
               "kxCatSetFileList(0x7, [\"a\"])", "free \"a\""}}),
      "0", "OutOfMemoryError"},
-    {"bytes the VM will not lend end the table",
+    {"kxCatSetFileList: bytes the VM will not lend end the table",
      [](BridgeTest& t) {
          t.vm.refuseNthOf(Request::GetStringUTFChars, 2);
          return setList(t, {"a", "b", "c"});
@@ -92,7 +92,7 @@ const Row kFileListRows[] = {
              {"GetObjectArrayElement a1 1", "GetStringUTFChars s2", "GetStringUTFChars s2 -> refused",
               "kxCatSetFileList(0x7, [\"a\"])", "free \"a\""}}),
      "0", "OutOfMemoryError"},
-    {"failed copy gives its bytes back and ends the table",
+    {"kxCatSetFileList: failed copy gives its bytes back and ends the table",
      [](BridgeTest& t) {
          failStrdupNumber(2);
          return setList(t, {"a", "b", "c"});
@@ -101,28 +101,28 @@ const Row kFileListRows[] = {
              {"GetObjectArrayElement a1 1", "GetStringUTFChars s2", "strdup \"b\" -> refused",
               "ReleaseStringUTFChars s2", "kxCatSetFileList(0x7, [\"a\"])", "free \"a\""}}),
      "0"},
-    {"result is the low byte: 0x100 reads false",
+    {"kxCatSetFileList: result is the low byte: 0x100 reads false",
      [](BridgeTest& t) {
          script("kxCatSetFileList", answer(0x100));
          return setList(t, {});
      },
      {"GetArrayLength a1", "kxCatSetFileList(0x7, [])"},
      "0"},
-    {"result is the low byte: 0x201 reads 1",
+    {"kxCatAppendFileList: result is the low byte: 0x201 reads 1",
      [](BridgeTest& t) {
          script("kxCatAppendFileList", answer(0x201));
          return append(t, {}, jboolean{0});
      },
      {"GetArrayLength a1", "kxCatAppendFileList(0x7, [], 0)"},
      "1"},
-    {"result is the low byte: 0x1ff passes 255 on",
+    {"kxCatAppendFileList: result is the low byte: 0x1ff passes 255 on",
      [](BridgeTest& t) {
          script("kxCatAppendFileList", answer(0x1ff));
          return append(t, {}, jboolean{0});
      },
      {"GetArrayLength a1", "kxCatAppendFileList(0x7, [], 0)"},
      "255"},
-    {"names go to the engine byte for byte",
+    {"kxCatSetFileList: names go to the engine byte for byte",
      [](BridgeTest& t) { return setList(t, {std::string("x\xc0\x80y")}); },
      joined({{"GetArrayLength a1"}, taken(0, "s1", "x\xc0\x80y"),
              {"kxCatSetFileList(0x7, [\"x\\xc0\\x80y\"])", "free \"x\\xc0\\x80y\""}}),

@@ -67,7 +67,7 @@ Reply allFour(int status) {
 }
 
 const Row kLibObjRows[] = {
-    {"all four outputs fill all four fields in order, true and no line",
+    {"kxCatGetLibObj: all four outputs fill all four fields in order, true and no line",
      [](BridgeTest& t) {
          jobject record = makeRecord(t, kAllPreset);
          script("kxCatInspectElem", allFour(0));
@@ -76,7 +76,7 @@ const Row kLibObjRows[] = {
      joined({{"GetObjectClass o1", kInspect}, stored("libString", "l", "s5"), stored("cellString", "c", "s6"),
              stored("viewString", "v", "s7"), stored("fileString", "f", "s8")}),
      "1 libString=\"l\" cellString=\"c\" viewString=\"v\" fileString=\"f\""},
-    {"null view output leaves viewString as it was and looks up no field for it",
+    {"kxCatGetLibObj: null view output leaves viewString as it was and looks up no field for it",
      [](BridgeTest& t) {
          jobject record = makeRecord(t, kAllPreset);
          script("kxCatInspectElem",
@@ -86,7 +86,7 @@ const Row kLibObjRows[] = {
      joined({{"GetObjectClass o1", kInspect}, stored("libString", "l", "s5"), stored("cellString", "c", "s6"),
              stored("fileString", "f", "s7")}),
      "1 libString=\"l\" cellString=\"c\" viewString=\"old-viewString\" fileString=\"f\""},
-    {"failed inspection with all outputs null writes its line, changes nothing and answers true",
+    {"kxCatGetLibObj: failed inspection with all outputs null writes its line, changes nothing and answers true",
      [](BridgeTest& t) {
          jobject record = makeRecord(t, kAllPreset);
          script("kxCatInspectElem", answer(5));
@@ -95,7 +95,7 @@ const Row kLibObjRows[] = {
      {"GetObjectClass o1", kInspect, kLine},
      "1 libString=\"old-libString\" cellString=\"old-cellString\" viewString=\"old-viewString\" "
      "fileString=\"old-fileString\""},
-    {"failed inspection that filled some outputs writes its line first, then sets those fields",
+    {"kxCatGetLibObj: failed inspection that filled some outputs writes its line first, then sets those fields",
      [](BridgeTest& t) {
          jobject record = makeRecord(t, kAllPreset);
          script("kxCatInspectElem",
@@ -105,7 +105,7 @@ const Row kLibObjRows[] = {
      joined({{"GetObjectClass o1", kInspect, kLine}, stored("libString", "l", "s5"),
              stored("fileString", "f", "s6")}),
      "1 libString=\"l\" cellString=\"old-cellString\" viewString=\"old-viewString\" fileString=\"f\""},
-    {"inspection with a large status is a failure and writes its line",
+    {"kxCatGetLibObj: inspection with a large status is a failure and writes its line",
      [](BridgeTest& t) {
          jobject record = makeRecord(t, {});
          script("kxCatInspectElem", answer(0x100));
@@ -113,7 +113,7 @@ const Row kLibObjRows[] = {
      },
      {"GetObjectClass o1", kInspect, kLine},
      "1 libString=null cellString=null viewString=null fileString=null"},
-    {"empty output sets an empty String, not null",
+    {"kxCatGetLibObj: empty output sets an empty String, not null",
      [](BridgeTest& t) {
          jobject record = makeRecord(t, {});
          script("kxCatInspectElem",
@@ -122,7 +122,7 @@ const Row kLibObjRows[] = {
      },
      joined({{"GetObjectClass o1", kInspect}, stored("libString", "", "s1")}),
      "1 libString=\"\" cellString=null viewString=null fileString=null"},
-    {"class lacking cellString: library set, false at once, later fields untouched and never looked up",
+    {"kxCatGetLibObj: class lacking cellString: library set, false at once, later fields untouched and never looked up",
      [](BridgeTest& t) {
          jobject record = makeRecord(t, {"libString", "viewString", "fileString"}, "cellString");
          script("kxCatInspectElem", allFour(0));
@@ -133,7 +133,7 @@ const Row kLibObjRows[] = {
               "GetFieldID c3 \"cellString\" \"Ljava/lang/String;\" -> refused"}}),
      "0 libString=\"l\" cellString=null viewString=\"old-viewString\" fileString=\"old-fileString\"",
      "NoSuchFieldError"},
-    {"class lacking cellString goes unnoticed when the cell output is null",
+    {"kxCatGetLibObj: class lacking cellString goes unnoticed when the cell output is null",
      [](BridgeTest& t) {
          jobject record = makeRecord(t, {}, "cellString");
          script("kxCatInspectElem",
@@ -145,7 +145,7 @@ const Row kLibObjRows[] = {
      "1 libString=\"l\" cellString=null viewString=\"v\" fileString=\"f\""},
 
     // The VM refuses: false, and no VM call after the refusal.
-    {"refused class lookup still asks the engine, then answers false with no further VM call",
+    {"kxCatGetLibObj: refused class lookup still asks the engine, then answers false with no further VM call",
      [](BridgeTest& t) {
          jobject record = makeRecord(t, kAllPreset);
          script("kxCatInspectElem", allFour(0));
@@ -156,7 +156,7 @@ const Row kLibObjRows[] = {
      "0 libString=\"old-libString\" cellString=\"old-cellString\" viewString=\"old-viewString\" "
      "fileString=\"old-fileString\"",
      "OutOfMemoryError"},
-    {"refused library String answers false with no field looked up",
+    {"kxCatGetLibObj: refused library String answers false with no field looked up",
      [](BridgeTest& t) {
          jobject record = makeRecord(t, kAllPreset);
          script("kxCatInspectElem", allFour(0));
@@ -167,7 +167,7 @@ const Row kLibObjRows[] = {
      "0 libString=\"old-libString\" cellString=\"old-cellString\" viewString=\"old-viewString\" "
      "fileString=\"old-fileString\"",
      "OutOfMemoryError"},
-    {"refused view String keeps library and cell set and stops there",
+    {"kxCatGetLibObj: refused view String keeps library and cell set and stops there",
      [](BridgeTest& t) {
          jobject record = makeRecord(t, kAllPreset);
          script("kxCatInspectElem", allFour(0));
@@ -178,7 +178,7 @@ const Row kLibObjRows[] = {
              {"NewStringUTF \"v\"", "NewStringUTF \"v\" -> refused"}}),
      "0 libString=\"l\" cellString=\"c\" viewString=\"old-viewString\" fileString=\"old-fileString\"",
      "OutOfMemoryError"},
-    {"refused field lookup answers false and stores nothing for it",
+    {"kxCatGetLibObj: refused field lookup answers false and stores nothing for it",
      [](BridgeTest& t) {
          jobject record = makeRecord(t, kAllPreset);
          script("kxCatInspectElem", allFour(0));

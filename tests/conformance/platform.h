@@ -9,12 +9,15 @@
 //     reading what was appended to it;
 //   - setEnvironmentVariable: _putenv_s (an empty value removes the variable there, so a test of
 //     an empty value needs SetEnvironmentVariable and the C runtime's own copy kept in step);
-//   - the heap watch: patch the import table of riza_ra.dll so that its malloc, free and strdup
-//     come to the hooks below (there is no symbol interposition on Windows).
+//   - the heap and stream watch: patch the import table of riza_ra.dll so that its malloc, free,
+//     strdup, fprintf and fflush come to the hooks below (there is no symbol interposition on
+//     Windows).
 #ifndef RIZA_CONFORMANCE_PLATFORM_H
 #define RIZA_CONFORMANCE_PLATFORM_H
 
+#include <cstdarg>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 namespace rig::platform {
@@ -35,7 +38,8 @@ void restoreStderr();
 // Sets a variable of the process environment, or removes it when value is null.
 void setEnvironmentVariable(const std::string& name, const char* value);
 
-// From now on, until stopped, the heap calls that the library makes go to the hooks below.
+// From now on, until stopped, the heap and stream calls that the library makes go to the hooks
+// below.
 void watchHeapOf(void* library);
 void stopWatchingHeap();
 
@@ -51,5 +55,12 @@ void notedMalloc(std::size_t size, void* block);
 // Whether the block may really be released (false for an address that is no live heap block).
 bool permitFree(void* block);
 }  // namespace rig::heap
+
+// Provided by the portable rig, called by the platform layer for each watched stream call before
+// the C runtime carries it out.
+namespace rig::stream {
+void notedFprintf(std::FILE* stream, const char* format, std::va_list arguments);
+void notedFflush(std::FILE* stream);
+}  // namespace rig::stream
 
 #endif

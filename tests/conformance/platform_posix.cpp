@@ -1,15 +1,16 @@
 // The rig's platform layer for Linux, 64-bit and 32-bit.
 //
-// The heap watch interposes malloc, free and strdup: the test program exports them (it is
-// linked with ENABLE_EXPORTS), so the loader binds riza_ra's calls to them. Only calls whose
-// return address lies in the library's mapped segments are routed to the hooks; all others go
-// straight to the C library's allocator.
+// The heap and stream watch interposes malloc, free, strdup, fprintf and fflush: the test program
+// exports them (it is linked with ENABLE_EXPORTS), so the loader binds riza_ra's calls to them.
+// Only calls whose return address lies in the library's mapped segments are routed to the hooks;
+// all others go straight to the C library.
 #include "platform.h"
 
 #include <dlfcn.h>
 #include <link.h>
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,8 @@
 
 extern "C" void* __libc_malloc(std::size_t size);
 extern "C" void __libc_free(void* block);
+// The C library's fflush under its own name, fflush being an alias of it.
+extern "C" int _IO_fflush(std::FILE* stream);
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -116,6 +119,25 @@ RIZA_RIG_HOOK char* strdup(const char* source) {
     std::memcpy(copy, source, size);
     if (fromWatchedLibrary(__builtin_return_address(0))) rig::heap::notedStrdup(source, copy);
     return copy;
+}
+
+int fprintf(std::FILE* stream, const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    if (fromWatchedLibrary(__builtin_return_address(0))) {
+        std::va_list noted;
+        va_copy(noted, arguments);
+        rig::stream::notedFprintf(stream, format, noted);
+        va_end(noted);
+    }
+    const int written = std::vfprintf(stream, format, arguments);
+    va_end(arguments);
+    return written;
+}
+
+int fflush(std::FILE* stream) {
+    if (fromWatchedLibrary(__builtin_return_address(0))) rig::stream::notedFflush(stream);
+    return _IO_fflush(stream);
 }
 
 }  // extern "C"

@@ -1,11 +1,10 @@
 // The rig's platform layer for 32-bit Windows (run under wine).
 //
-// The natives are found by their stdcall names. The heap watch rewrites riza_ra.dll's own import
-// table: its slots for malloc, free and strdup (the C runtime exports strdup as _strdup) then
-// point at the hooks below, so exactly the library's calls reach them and nobody else's. The
-// slots stay rewritten for the rest of the run; outside a watched call the hooks pass straight
-// through to the C runtime. The same rewrite gives the library an fputc that buffers as the
-// stream says (see bufferedFputc).
+// The natives are found by their stdcall names. The heap and stream watch rewrites riza_ra.dll's
+// own import table: its slots for malloc, free, strdup (the C runtime exports strdup as _strdup),
+// fprintf and fflush then point at the hooks below, so exactly the library's calls reach them
+// and nobody else's. The slots stay rewritten for the rest of the run; outside a watched call
+// the hooks pass straight through to the C runtime.
 #include "platform.h"
 
 #include <windows.h>
@@ -13,6 +12,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,17 +43,30 @@ char* __cdecl watchedStrdup(const char* source) {
     return copy;
 }
 
-// The library's formatted output reaches the stream one character at a time through fputc, and
-// wine's C runtime flushes a stream at every newline that fputc writes, fully buffered or not.
-// Written with fwrite instead, the character stays in the buffer as a C runtime's fputc leaves
-// it, so a line the library does not flush still shows as unflushed.
-int __cdecl bufferedFputc(int character, std::FILE* stream) {
-    const unsigned char byte = static_cast<unsigned char>(character);
-    return std::fwrite(&byte, 1, 1, stream) == 1 ? byte : EOF;
+// The slot held msvcrt.dll's fprintf, so the write goes to msvcrt.dll's vfprintf: std::vfprintf
+// here would be mingw's own printf, which libstdc++ turns on.
+int __cdecl watchedFprintf(std::FILE* stream, const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    if (gWatching) {
+        std::va_list noted;
+        va_copy(noted, arguments);
+        rig::stream::notedFprintf(stream, format, noted);
+        va_end(noted);
+    }
+    const int written = __ms_vfprintf(stream, format, arguments);
+    va_end(arguments);
+    return written;
+}
+
+int __cdecl watchedFflush(std::FILE* stream) {
+    if (gWatching) rig::stream::notedFflush(stream);
+    return std::fflush(stream);
 }
 
 void* hookFor(const char* importedName) {
-    if (std::strcmp(importedName, "fputc") == 0) return reinterpret_cast<void*>(&bufferedFputc);
+    if (std::strcmp(importedName, "fprintf") == 0) return reinterpret_cast<void*>(&watchedFprintf);
+    if (std::strcmp(importedName, "fflush") == 0) return reinterpret_cast<void*>(&watchedFflush);
     if (std::strcmp(importedName, "malloc") == 0) return reinterpret_cast<void*>(&watchedMalloc);
     if (std::strcmp(importedName, "free") == 0) return reinterpret_cast<void*>(&watchedFree);
     if (std::strcmp(importedName, "_strdup") == 0 || std::strcmp(importedName, "strdup") == 0) {
@@ -63,7 +76,7 @@ void* hookFor(const char* importedName) {
 }
 
 // Points every import slot of the module that names one of the watched functions at its hook.
-void rewriteHeapImports(HMODULE module) {
+void rewriteWatchedImports(HMODULE module) {
     auto* base = reinterpret_cast<unsigned char*>(module);
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
@@ -169,7 +182,7 @@ void setEnvironmentVariable(const std::string& name, const char* value) {
 
 void watchHeapOf(void* library) {
     if (!gImportsRewritten) {
-        rewriteHeapImports(static_cast<HMODULE>(library));
+        rewriteWatchedImports(static_cast<HMODULE>(library));
         gImportsRewritten = true;
     }
     gWatching = true;

@@ -1,5 +1,6 @@
 #include "rig.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,6 +23,14 @@ HeapCounters gHeap;
 
 char gStderrBuffer[1 << 16];
 bool gCapturing = false;
+
+std::vector<std::string> gStreamCalls;
+
+std::string streamName(std::FILE* stream) {
+    if (stream == stderr) return "stderr";
+    if (stream == stdout) return "stdout";
+    return reservedOf(stream);
+}
 
 void logStderr(const std::string& bytes, bool flushed) {
     if (bytes.empty()) return;
@@ -103,6 +112,22 @@ bool permitFree(void* block) {
 
 }  // namespace heap
 
+namespace stream {
+
+void notedFprintf(std::FILE* stream, const char* format, std::va_list arguments) {
+    std::va_list again;
+    va_copy(again, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, arguments);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    gStreamCalls.push_back("fprintf " + streamName(stream) + " " + rig::quoted(text));
+}
+
+void notedFflush(std::FILE* stream) { gStreamCalls.push_back("fflush " + streamName(stream)); }
+
+}  // namespace stream
+
 CallScope::CallScope(FakeVm& vm) : vm_(vm) {
     libraryHandle();
     clearEvents();
@@ -115,6 +140,7 @@ CallScope::CallScope(FakeVm& vm) : vm_(vm) {
     setBeforeEventHook(drainStderr);
     gHeap.strdups = 0;
     gHeap.mallocs = 0;
+    gStreamCalls.clear();
     if (gLibrary != nullptr) platform::watchHeapOf(gLibrary);
 }
 
@@ -144,6 +170,8 @@ std::vector<std::string> BridgeTest::observed() const {
     }
     return kept;
 }
+
+const std::vector<std::string>& BridgeTest::streamCalls() const { return gStreamCalls; }
 
 std::string BridgeTest::stderrText() const {
     std::string text;

@@ -93,6 +93,9 @@ public:
     std::vector<std::string> observed() const;
     // Lines written to stderr during the last call, flushed or not.
     std::string stderrText() const;
+    // The library's fprintf and fflush calls during the last call, in order: what each fprintf
+    // wrote, as in `fprintf stderr "text\n"`, and each flush, as in `fflush stderr`.
+    const std::vector<std::string>& streamCalls() const;
 
     // A String argument, or null for nullptr.
     jstring text(const char* bytes) { return bytes == nullptr ? nullptr : vm.string(bytes); }

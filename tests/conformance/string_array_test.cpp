@@ -5,25 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "COM_quorvel_ryl_HBCatCtx.h"
+#include "natives.h"
 #include "platform.h"
 #include "tables.h"
 
 namespace rig {
 namespace {
 
-auto getLibCats() {
-    return native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatGetLibCats)>("HBCatCtx_cHBCatGetLibCats");
-}
-auto getRoLibCatList() {
-    return native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatGetRoLibCatList)>("HBCatCtx_cHBCatGetRoLibCatList");
-}
-auto initPiWithNamespace() {
-    return native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBInitPIWithNamespace)>(
-        "HBCatCtx_cHBInitPIWithNamespace");
-}
+using natives::HBCatCtx::cHBCatGetLibCats;
+using natives::HBCatCtx::cHBCatGetRoLibCatList;
+using natives::HBCatCtx::cHBInitPIWithNamespace;
 
-std::string libCats(BridgeTest& t) { return arrayResult(t.vm, t.call(getLibCats(), jlong{7})); }
+std::string libCats(BridgeTest& t) { return arrayResult(t.vm, t.call(cHBCatGetLibCats(), jlong{7})); }
 
 // The string class is c1; the empty initial string is the first String the library makes.
 const std::vector<std::string> kArrayStart = {"hbCatGetLibCats(0x7, &)", "FindClass \"java/lang/String\"",
@@ -36,7 +29,7 @@ std::vector<std::string> startThen(std::initializer_list<std::string> rest) {
 }
 
 const Row kStringArrayRows[] = {
-    {"names become Strings in list order: class, empty string, array, then one string and store each",
+    {"cHBCatGetLibCats: names become Strings in list order: class, empty string, array, then one string and store each",
      [](BridgeTest& t) {
          script("hbCatGetLibCats", answer(1, {Out::names({"x", "y"})}));
          return libCats(t);
@@ -44,21 +37,21 @@ const Row kStringArrayRows[] = {
      startThen({"NewObjectArray 2 c1 s1", "NewStringUTF \"x\"", "SetObjectArrayElement a1 0 s2",
                 "NewStringUTF \"y\"", "SetObjectArrayElement a1 1 s3", "free <list>"}),
      "[\"x\", \"y\"]"},
-    {"empty list gives an empty array, not null",
+    {"cHBCatGetLibCats: empty list gives an empty array, not null",
      [](BridgeTest& t) {
          script("hbCatGetLibCats", answer(1, {Out::names({})}));
          return libCats(t);
      },
      startThen({"NewObjectArray 0 c1 s1", "free <list>"}),
      "[]"},
-    {"entries after the terminator are not read",
+    {"cHBCatGetLibCats: entries after the terminator are not read",
      [](BridgeTest& t) {
          script("hbCatGetLibCats", answer(1, {Out::names({"x", nullptr, "after"})}));
          return libCats(t);
      },
      startThen({"NewObjectArray 1 c1 s1", "NewStringUTF \"x\"", "SetObjectArrayElement a1 0 s2", "free <list>"}),
      "[\"x\"]"},
-    {"service text comes back byte for byte",
+    {"cHBCatGetLibCats: service text comes back byte for byte",
      [](BridgeTest& t) {
          script("hbCatGetLibCats", answer(1, {Out::names({"\xc0\x80\xed\xa0\xbd\xed\xb8\x80"})}));
          return libCats(t);
@@ -66,43 +59,43 @@ const Row kStringArrayRows[] = {
      startThen({"NewObjectArray 1 c1 s1", "NewStringUTF \"\\xc0\\x80\\xed\\xa0\\xbd\\xed\\xb8\\x80\"",
                 "SetObjectArrayElement a1 0 s2", "free <list>"}),
      "[\"\\xc0\\x80\\xed\\xa0\\xbd\\xed\\xb8\\x80\"]"},
-    {"success with a null list gives null and frees null",
+    {"cHBCatGetLibCats: success with a null list gives null and frees null",
      [](BridgeTest& t) {
          script("hbCatGetLibCats", answer(1, {Out::nullPointer()}));
          return libCats(t);
      },
      {"hbCatGetLibCats(0x7, &)", "free null"},
      "null"},
-    {"failure gives null and frees nothing",
+    {"cHBCatGetLibCats: failure gives null and frees nothing",
      [](BridgeTest& t) {
          script("hbCatGetLibCats", answer(0, {Out::names({"x"})}));
          return libCats(t);
      },
      {"hbCatGetLibCats(0x7, &)"},
      "null"},
-    {"one-byte truth 0x100 reads as failure",
+    {"cHBCatGetLibCats: one-byte truth 0x100 reads as failure",
      [](BridgeTest& t) {
          script("hbCatGetLibCats", answer(0x100, {Out::names({"x"})}));
          return libCats(t);
      },
      {"hbCatGetLibCats(0x7, &)"},
      "null"},
-    {"one-byte truth 0x101 reads as success",
+    {"cHBCatGetLibCats: one-byte truth 0x101 reads as success",
      [](BridgeTest& t) {
          script("hbCatGetLibCats", answer(0x101, {Out::names({})}));
          return libCats(t);
      },
      startThen({"NewObjectArray 0 c1 s1", "free <list>"}),
      "[]"},
-    {"32-bit truth of the read-only list: 0x100 is success",
+    {"cHBCatGetRoLibCatList: 32-bit truth of the read-only list, 0x100 is success",
      [](BridgeTest& t) {
          script("hbCatGetRoLibCatList", answer(0x100, {Out::names({})}));
-         return arrayResult(t.vm, t.call(getRoLibCatList()));
+         return arrayResult(t.vm, t.call(cHBCatGetRoLibCatList()));
      },
      {"hbCatGetRoLibCatList(&)", "FindClass \"java/lang/String\"", "NewStringUTF \"\"", "NewObjectArray 0 c1 s1",
       "free <list>"},
      "[]"},
-    {"refused class lookup: its line, flushed before the list is freed, and null",
+    {"cHBCatGetLibCats: refused class lookup: its line, flushed before the list is freed, and null",
      [](BridgeTest& t) {
          script("hbCatGetLibCats", answer(1, {Out::names({"x"})}));
          t.vm.refuseNthOf(Request::FindClass, 1);
@@ -111,7 +104,7 @@ const Row kStringArrayRows[] = {
      {"hbCatGetLibCats(0x7, &)", "FindClass \"java/lang/String\"", "FindClass \"java/lang/String\" -> refused",
       line("sMkJavaStringArray FindClass(String) returns NULL\n"), "free <list>"},
      "null", "NoClassDefFoundError"},
-    {"refused empty string: its line and null",
+    {"cHBCatGetLibCats: refused empty string: its line and null",
      [](BridgeTest& t) {
          script("hbCatGetLibCats", answer(1, {Out::names({"x"})}));
          t.vm.refuseNthOf(Request::NewStringUTF, 1);
@@ -120,7 +113,7 @@ const Row kStringArrayRows[] = {
      startThen({"NewStringUTF \"\" -> refused", line("sMkJavaStringArray NewStingUTF(\"\") returns NULL\n"),
                 "free <list>"}),
      "null", "OutOfMemoryError"},
-    {"refused array: its line and null",
+    {"cHBCatGetLibCats: refused array: its line and null",
      [](BridgeTest& t) {
          script("hbCatGetLibCats", answer(1, {Out::names({"x"})}));
          t.vm.refuseNthOf(Request::NewObjectArray, 1);
@@ -129,11 +122,11 @@ const Row kStringArrayRows[] = {
      startThen({"NewObjectArray 1 c1 s1", "NewObjectArray 1 c1 s1 -> refused",
                 line("sMkJavaStringArray NewObjectArray returns NULL\n"), "free <list>"}),
      "null", "OutOfMemoryError"},
-    {"refused element string ends the filling with no further VM call and no line",
+    {"cHBCatGetLibCats: refused element string ends the filling with no further VM call and no line",
      [](BridgeTest& t) {
          script("hbCatGetLibCats", answer(1, {Out::names({"x", "y", "z"})}));
          t.vm.refuseNthOf(Request::NewStringUTF, 3);
-         return std::string(t.call(getLibCats(), jlong{7}) == nullptr ? "null" : "array");
+         return std::string(t.call(cHBCatGetLibCats(), jlong{7}) == nullptr ? "null" : "array");
      },
      startThen({"NewObjectArray 3 c1 s1", "NewStringUTF \"x\"", "SetObjectArrayElement a1 0 s2",
                 "NewStringUTF \"y\"", "NewStringUTF \"y\" -> refused", "free <list>"}),
@@ -150,7 +143,7 @@ TEST_F(LongNameLists, LocalReferencesStayBounded) {
     std::vector<std::string> names;
     for (int i = 0; i < 100000; ++i) names.push_back("n" + std::to_string(i));
     script("hbCatGetLibCats", answer(1, {Out::names(names)}));
-    jobjectArray array = call(getLibCats(), jlong{7});
+    jobjectArray array = call(cHBCatGetLibCats(), jlong{7});
     ASSERT_NE(array, nullptr);
     const auto elements = vm.elementsOf(array);
     ASSERT_EQ(elements.size(), names.size());
@@ -168,7 +161,7 @@ TEST_F(UnflushedLine, MissingProgramPathLineIsWrittenWithoutFlush) {
     const char* saved = std::getenv("ZNT_JAVA_APP_ARG_ZERO");
     const std::string savedValue = saved == nullptr ? "" : saved;
     platform::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", nullptr);
-    EXPECT_EQ(call(initPiWithNamespace(), vm.string("ns")), JNI_FALSE);
+    EXPECT_EQ(call(cHBInitPIWithNamespace(), vm.string("ns")), JNI_FALSE);
     platform::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", saved == nullptr ? nullptr : savedValue.c_str());
     EXPECT_EQ(observed(), std::vector<std::string>{
                               "stderr unflushed " +

@@ -4,16 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "COM_quorvel_ryl_CategoryNI.h"
-#include "COM_quorvel_ryl_HBCat.h"
-#include "COM_quorvel_ryl_HBCatCtx.h"
+#include "natives.h"
 #include "sweep.h"
 
 namespace faults {
 namespace {
 
+namespace natives = rig::natives;
 using rig::answer;
-using rig::native;
 using rig::Out;
 using rig::script;
 
@@ -77,13 +75,11 @@ Measured measure(const ResultPath& path, int count) {
 }
 
 TEST(LongLists, StringArrayResultsHoldABoundedNumberOfLocalReferences) {
-    auto libCats = native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatGetLibCats)>("HBCatCtx_cHBCatGetLibCats");
-    auto roList =
-        native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatGetRoLibCatList)>("HBCatCtx_cHBCatGetRoLibCatList");
-    auto notInCat =
-        native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatGetCellsNotInCat)>("HBCatCtx_cHBCatGetCellsNotInCat");
-    auto getCells = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatGetCells)>("HBCat_cHBCatGetCells");
-    auto getCats = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatGetCats)>("HBCat_cHBCatGetCats");
+    auto libCats = natives::HBCatCtx::cHBCatGetLibCats();
+    auto roList = natives::HBCatCtx::cHBCatGetRoLibCatList();
+    auto notInCat = natives::HBCatCtx::cHBCatGetCellsNotInCat();
+    auto getCells = natives::HBCat::cHBCatGetCells();
+    auto getCats = natives::HBCat::cHBCatGetCats();
 
     const ResultPath paths[] = {
         {"cHBCatGetLibCats", 1000000,
@@ -127,9 +123,8 @@ TEST(LongLists, StringArrayResultsHoldABoundedNumberOfLocalReferences) {
 }
 
 TEST(LongLists, FileListsHoldABoundedNumberOfLocalReferences) {
-    auto setList = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatSetFileList)>("CategoryNI_kxCatSetFileList");
-    auto append =
-        native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatAppendFileList)>("CategoryNI_kxCatAppendFileList");
+    auto setList = natives::CategoryNI::kxCatSetFileList();
+    auto append = natives::CategoryNI::kxCatAppendFileList();
 
     struct FileListPath {
         std::string operation;

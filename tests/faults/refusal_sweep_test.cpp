@@ -4,36 +4,31 @@
 #include <string>
 #include <vector>
 
-#include "COM_quorvel_ryl_CatLibObj.h"
-#include "COM_quorvel_ryl_CategoryNI.h"
-#include "COM_quorvel_ryl_HBCat.h"
-#include "COM_quorvel_ryl_HBCatCtx.h"
+#include "natives.h"
 #include "platform.h"
 #include "sweep.h"
 
 namespace faults {
 namespace {
 
+namespace natives = rig::natives;
 using rig::answer;
-using rig::native;
 using rig::Out;
 using rig::script;
 
 // Texts are plain and distinct within a case, so that a lost one can be told by its bytes.
 std::vector<Case> categorySetCases() {
-    auto init = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatInit)>("CategoryNI_kxCatInit");
-    auto freeHandle = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatFreeHandle)>("CategoryNI_kxCatFreeHandle");
-    auto save = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatSave)>("CategoryNI_kxCatSave");
-    auto addCatFile = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatAddCatFile)>("CategoryNI_kxCatAddCatFile");
-    auto isModified = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatIsModified)>("CategoryNI_kxCatIsModified");
-    auto needRefresh = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatNeedRefresh)>("CategoryNI_kxCatNeedRefresh");
-    auto isReadOnly =
-        native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatIsFileReadOnly)>("CategoryNI_kxCatIsFileReadOnly");
-    auto append =
-        native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatAppendFileList)>("CategoryNI_kxCatAppendFileList");
-    auto setList = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatSetFileList)>("CategoryNI_kxCatSetFileList");
-    auto libName = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetLibName)>("CategoryNI_kxCatGetLibName");
-    auto filePath = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetFilePath)>("CategoryNI_kxCatGetFilePath");
+    auto init = natives::CategoryNI::kxCatInit();
+    auto freeHandle = natives::CategoryNI::kxCatFreeHandle();
+    auto save = natives::CategoryNI::kxCatSave();
+    auto addCatFile = natives::CategoryNI::kxCatAddCatFile();
+    auto isModified = natives::CategoryNI::kxCatIsModified();
+    auto needRefresh = natives::CategoryNI::kxCatNeedRefresh();
+    auto isReadOnly = natives::CategoryNI::kxCatIsFileReadOnly();
+    auto append = natives::CategoryNI::kxCatAppendFileList();
+    auto setList = natives::CategoryNI::kxCatSetFileList();
+    auto libName = natives::CategoryNI::kxCatGetLibName();
+    auto filePath = natives::CategoryNI::kxCatGetFilePath();
 
     return {
         {"kxCatInit frees the previous set and makes one",
@@ -125,24 +120,20 @@ std::vector<Case> categorySetCases() {
 }
 
 std::vector<Case> categoryReadingCases() {
-    auto catName = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetCatName)>("CategoryNI_kxCatGetCatName");
-    auto hierName =
-        native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetHierCatName)>("CategoryNI_kxCatGetHierCatName");
-    auto includePath =
-        native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetIncludePath)>("CategoryNI_kxCatGetIncludePath");
-    auto linkName = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetLinkName)>("CategoryNI_kxCatGetLinkName");
-    auto linkedCat =
-        native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetLinkedCat)>("CategoryNI_kxCatGetLinkedCat");
-    auto propName = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetPropName)>("CategoryNI_kxCatGetPropName");
-    auto propValue =
-        native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetPropValue)>("CategoryNI_kxCatGetPropValue");
-    auto propFile = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetPropFile)>("CategoryNI_kxCatGetPropFile");
-    auto freeIter = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatFreeIter)>("CategoryNI_kxCatFreeIter");
-    auto getIter = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetIter)>("CategoryNI_kxCatGetIter");
-    auto iterNext = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatIterNext)>("CategoryNI_kxCatIterNext");
-    auto specType = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetSpecType)>("CategoryNI_kxCatGetSpecType");
-    auto parent = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetParent)>("CategoryNI_kxCatGetParent");
-    auto findCat = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatFindCat)>("CategoryNI_kxCatFindCat");
+    auto catName = natives::CategoryNI::kxCatGetCatName();
+    auto hierName = natives::CategoryNI::kxCatGetHierCatName();
+    auto includePath = natives::CategoryNI::kxCatGetIncludePath();
+    auto linkName = natives::CategoryNI::kxCatGetLinkName();
+    auto linkedCat = natives::CategoryNI::kxCatGetLinkedCat();
+    auto propName = natives::CategoryNI::kxCatGetPropName();
+    auto propValue = natives::CategoryNI::kxCatGetPropValue();
+    auto propFile = natives::CategoryNI::kxCatGetPropFile();
+    auto freeIter = natives::CategoryNI::kxCatFreeIter();
+    auto getIter = natives::CategoryNI::kxCatGetIter();
+    auto iterNext = natives::CategoryNI::kxCatIterNext();
+    auto specType = natives::CategoryNI::kxCatGetSpecType();
+    auto parent = natives::CategoryNI::kxCatGetParent();
+    auto findCat = natives::CategoryNI::kxCatFindCat();
 
     return {
         {"kxCatGetCatName",
@@ -237,19 +228,17 @@ std::vector<Case> categoryReadingCases() {
 }
 
 std::vector<Case> categoryEditingCases() {
-    auto addCat = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatAddCat)>("CategoryNI_kxCatAddCat");
-    auto removeCat = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatRemoveCat)>("CategoryNI_kxCatRemoveCat");
-    auto addLibObj = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatAddLibObj)>("CategoryNI_kxCatAddLibObj");
-    auto removeLibObj =
-        native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatRemoveLibObj)>("CategoryNI_kxCatRemoveLibObj");
-    auto addProp = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatAddProp)>("CategoryNI_kxCatAddProp");
-    auto removeProp = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatRemoveProp)>("CategoryNI_kxCatRemoveProp");
-    auto addInclude = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatAddInclude)>("CategoryNI_kxCatAddInclude");
-    auto removeInclude =
-        native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatRemoveInclude)>("CategoryNI_kxCatRemoveInclude");
-    auto addLink = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatAddLink)>("CategoryNI_kxCatAddLink");
-    auto removeLink = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatRemoveLink)>("CategoryNI_kxCatRemoveLink");
-    auto getLibObj = native<decltype(&Java_COM_quorvel_ryl_CatLibObj_kxCatGetLibObj)>("CatLibObj_kxCatGetLibObj");
+    auto addCat = natives::CategoryNI::kxCatAddCat();
+    auto removeCat = natives::CategoryNI::kxCatRemoveCat();
+    auto addLibObj = natives::CategoryNI::kxCatAddLibObj();
+    auto removeLibObj = natives::CategoryNI::kxCatRemoveLibObj();
+    auto addProp = natives::CategoryNI::kxCatAddProp();
+    auto removeProp = natives::CategoryNI::kxCatRemoveProp();
+    auto addInclude = natives::CategoryNI::kxCatAddInclude();
+    auto removeInclude = natives::CategoryNI::kxCatRemoveInclude();
+    auto addLink = natives::CategoryNI::kxCatAddLink();
+    auto removeLink = natives::CategoryNI::kxCatRemoveLink();
+    auto getLibObj = natives::CatLibObj::kxCatGetLibObj();
 
     // A record whose four fields hold old values, filled from an element.
     auto libObject = [=](NativeRun& r, const std::string& lacking) {
@@ -348,17 +337,14 @@ std::vector<Case> categoryEditingCases() {
 }
 
 std::vector<Case> cellLibraryContextCases() {
-    auto initPi =
-        native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBInitPIWithNamespace)>("HBCatCtx_cHBInitPIWithNamespace");
-    auto releaseObj = native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBReleaseObj)>("HBCatCtx_cHBReleaseObj");
-    auto getObj = native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBGetObj)>("HBCatCtx_cHBGetObj");
-    auto openEx = native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatOpenEx)>("HBCatCtx_cHBCatOpenEx");
-    auto findCat = native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatFindCat)>("HBCatCtx_cHBCatFindCat");
-    auto roList =
-        native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatGetRoLibCatList)>("HBCatCtx_cHBCatGetRoLibCatList");
-    auto libCats = native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatGetLibCats)>("HBCatCtx_cHBCatGetLibCats");
-    auto notInCat =
-        native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatGetCellsNotInCat)>("HBCatCtx_cHBCatGetCellsNotInCat");
+    auto initPi = natives::HBCatCtx::cHBInitPIWithNamespace();
+    auto releaseObj = natives::HBCatCtx::cHBReleaseObj();
+    auto getObj = natives::HBCatCtx::cHBGetObj();
+    auto openEx = natives::HBCatCtx::cHBCatOpenEx();
+    auto findCat = natives::HBCatCtx::cHBCatFindCat();
+    auto roList = natives::HBCatCtx::cHBCatGetRoLibCatList();
+    auto libCats = natives::HBCatCtx::cHBCatGetLibCats();
+    auto notInCat = natives::HBCatCtx::cHBCatGetCellsNotInCat();
 
     return {
         {"cHBInitPIWithNamespace",
@@ -430,16 +416,16 @@ std::vector<Case> cellLibraryContextCases() {
 }
 
 std::vector<Case> cellLibraryCategoryCases() {
-    auto openEx = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatOpenEx)>("HBCat_cHBCatOpenEx");
-    auto save = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatSave)>("HBCat_cHBCatSave");
-    auto remove = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatRemove)>("HBCat_cHBCatRemove");
-    auto close = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatClose)>("HBCat_cHBCatClose");
-    auto addItem = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatAddItem)>("HBCat_cHBCatAddItem");
-    auto subItem = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatSubItem)>("HBCat_cHBCatSubItem");
-    auto catName = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatGetCatName)>("HBCat_cHBCatGetCatName");
-    auto isObjInCat = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatIsObjInCat)>("HBCat_cHBCatIsObjInCat");
-    auto getCats = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatGetCats)>("HBCat_cHBCatGetCats");
-    auto getCells = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatGetCells)>("HBCat_cHBCatGetCells");
+    auto openEx = natives::HBCat::cHBCatOpenEx();
+    auto save = natives::HBCat::cHBCatSave();
+    auto remove = natives::HBCat::cHBCatRemove();
+    auto close = natives::HBCat::cHBCatClose();
+    auto addItem = natives::HBCat::cHBCatAddItem();
+    auto subItem = natives::HBCat::cHBCatSubItem();
+    auto catName = natives::HBCat::cHBCatGetCatName();
+    auto isObjInCat = natives::HBCat::cHBCatIsObjInCat();
+    auto getCats = natives::HBCat::cHBCatGetCats();
+    auto getCells = natives::HBCat::cHBCatGetCells();
 
     return {
         {"cHBCatOpenEx",
@@ -513,6 +499,12 @@ TEST(RefusalSweep, EveryNativeKeepsItsRulesUnderEverySingleFault) {
     std::printf("refusal sweep: %d scenarios run, %d clean\n", tally.scenarios, tally.clean);
     for (const std::string& fault : tally.faults) ADD_FAILURE() << fault;
     EXPECT_EQ(tally.clean, tally.scenarios);
+    // A native added to natives.list needs cases here before it counts as swept.
+    for (const natives::Entry& native : natives::kAll) {
+        if (tally.natives.count(native.address()) == 0) {
+            ADD_FAILURE() << "the sweep has no case that calls " << native.javaClass << "." << native.method;
+        }
+    }
 }
 
 }  // namespace

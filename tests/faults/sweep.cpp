@@ -313,6 +313,7 @@ FaultCounts countsOf(const CleanRun& clean) {
 void sweep(const Case& one, SweepTally& tally) {
     NativeRun cleanRun;
     const CleanRun clean = runOnce(one, Fault{}, cleanRun);
+    tally.natives.insert(cleanRun.entered);
     ++tally.scenarios;
     const std::string problem = problemOf(one, Fault{}, clean, clean, cleanRun);
     if (problem.empty()) {

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ public:
 
     template <typename Fn, typename... Args>
     auto call(Fn fn, Args... args) {
+        entered = reinterpret_cast<const void*>(fn);
         jclass receiver = vm.receiverClass();
         rig::CallScope scope(vm);
         return fn(vm.env(), receiver, args...);
@@ -62,12 +64,14 @@ public:
     // An instance call (CatLibObj.kxCatGetLibObj): the object is the receiver.
     template <typename Fn, typename... Args>
     auto callOn(jobject receiver, Fn fn, Args... args) {
+        entered = reinterpret_cast<const void*>(fn);
         rig::CallScope scope(vm);
         return fn(vm.env(), receiver, args...);
     }
     jstring text(const char* bytes) { return bytes == nullptr ? nullptr : vm.string(bytes); }
 
     rig::FakeVm vm;
+    const void* entered = nullptr;  // the native called, to tell which natives a sweep reached
 };
 
 struct Case {
@@ -90,6 +94,7 @@ struct SweepTally {
     int scenarios = 0;
     int clean = 0;
     std::vector<std::string> faults;  // one line per run that was not clean
+    std::set<const void*> natives;     // the natives the cases called
 };
 
 // Runs the case clean and under every single fault, and adds what it found to the tally.

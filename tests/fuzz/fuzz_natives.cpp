@@ -1,26 +1,29 @@
 // libFuzzer target: one native, arguments, service answers and one fault, all read from the input.
 //
-// The input picks a native of the 54, its handles (0, high-bit and arbitrary values), its texts
-// (null or any bytes), a String[] of up to a few thousand entries with null elements, what every
-// service answers (status or truth value, texts, handles, name lists and member lists of any
-// shape) and one fault among those the call allows (a refused VM request, a failed strdup or
-// malloc, or none). The call runs once clean and once with the fault through the conformance rig;
-// both runs must keep the rules of the fault sweep (tests/faults/sweep.h). A broken rule aborts.
+// The input starts with the name of the native, <class>.<method> as natives.list spells it,
+// and a NUL byte, so that an input keeps its native when natives are added; an input that names
+// no native is rejected. The rest picks the native's handles (0, high-bit and arbitrary values),
+// its texts (null or any bytes), a String[] of up to a few thousand entries with null elements,
+// what every service answers (status or truth value, texts, handles, name lists and member lists
+// of any shape) and one fault among those the call allows (a refused VM request, a failed strdup
+// or malloc, or none). The call runs once clean and once with the fault through the conformance
+// rig; both runs must keep the rules of the fault sweep (tests/faults/sweep.h). A broken rule
+// aborts.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
-#include "COM_quorvel_ryl_CatLibObj.h"
-#include "COM_quorvel_ryl_CategoryNI.h"
-#include "COM_quorvel_ryl_HBCat.h"
-#include "COM_quorvel_ryl_HBCatCtx.h"
+#include "natives.h"
 #include "platform.h"
 #include "sweep.h"
 
@@ -28,8 +31,8 @@ namespace {
 
 using faults::NativeRun;
 using faults::Outcome;
-using rig::native;
 using rig::Out;
+using rig::natives::Entry;
 
 const char* const kProgramPath = "/opt/app";
 
@@ -109,12 +112,15 @@ struct PlannedReply {
     std::vector<PlannedOut> outs;
 };
 
+constexpr std::size_t kHandles = 4;
+constexpr std::size_t kTexts = 6;
+constexpr std::size_t kInts = 2;
+
 struct Plan {
-    unsigned method = 0;
-    jlong handles[4] = {0, 0, 0, 0};
-    jint ints[2] = {0, 0};
+    jlong handles[kHandles] = {0, 0, 0, 0};
+    jint ints[kInts] = {0, 0};
     jboolean flag = 0;
-    std::vector<std::optional<std::string>> texts;  // six, distinct when not null
+    std::vector<std::optional<std::string>> texts;  // kTexts, distinct when not null
     std::optional<std::vector<std::optional<std::string>>> array;
     std::vector<PlannedReply> replies;  // one per operation of kOperations
     bool programPathSet = true;
@@ -189,12 +195,11 @@ PlannedOut consumeOut(FuzzedDataProvider& in, OutKind kind) {
 
 Plan consumePlan(FuzzedDataProvider& in) {
     Plan plan;
-    plan.method = in.ConsumeIntegralInRange(0u, 53u);
     for (jlong& handle : plan.handles) handle = consumeHandle(in);
     for (jint& value : plan.ints) value = in.ConsumeIntegral<jint>();
     plan.flag = in.ConsumeIntegral<jboolean>();
     std::set<std::string> seen = {kProgramPath};
-    for (int i = 0; i < 6; ++i) {
+    for (std::size_t i = 0; i < kTexts; ++i) {
         if (in.ConsumeIntegralInRange(0, 3) == 0) {
             plan.texts.emplace_back(std::nullopt);
             continue;
@@ -296,118 +301,179 @@ const PlannedReply& replyOf(const Plan& plan, const std::string& operation) {
     std::abort();
 }
 
+// The service list that each String[] native converts, and whether the bridge reads the truth of
+// that operation whole or by its low byte.
+struct ListSource {
+    const char* native;  // <class>.<method>
+    const char* operation;
+    bool fullTruth;
+};
+
+const ListSource kListSources[] = {
+    {"HBCatCtx.cHBCatGetRoLibCatList", "hbCatGetRoLibCatList", true},
+    {"HBCatCtx.cHBCatGetLibCats", "hbCatGetLibCats", false},
+    {"HBCatCtx.cHBCatGetCellsNotInCat", "hbCatGetCellsNotInCat", false},
+    {"HBCat.cHBCatGetCats", "hbCatGetCatMembers", false},
+    {"HBCat.cHBCatGetCells", "hbCatGetCatMembers", false},
+};
+
+std::string nameOf(const Entry& native) { return std::string(native.javaClass) + "." + native.method; }
+
+const ListSource* listSourceOf(const Entry& native) {
+    for (const ListSource& source : kListSources) {
+        if (nameOf(native) == source.native) return &source;
+    }
+    return nullptr;
+}
+
 // Whether a list operation hands its list over: it reports success (its truth read as the bridge
 // reads it) and stores a list.
-int listsHandedOver(const Plan& plan, const std::string& operation, bool fullTruth) {
-    const PlannedReply& reply = replyOf(plan, operation);
+int listsHandedOver(const Plan& plan, const ListSource& source) {
+    const PlannedReply& reply = replyOf(plan, source.operation);
     const auto truth = static_cast<std::uint32_t>(reply.value & 0xFFFFFFFF);
-    const bool success = fullTruth ? truth != 0 : (truth & 0xFF) != 0;
+    const bool success = source.fullTruth ? truth != 0 : (truth & 0xFF) != 0;
     const bool stores = reply.outs[0].kind == PlannedOut::Kind::Names || reply.outs[0].kind == PlannedOut::Kind::Members;
     return success && stores ? 1 : 0;
 }
 
-faults::Case caseOf(const Plan& plan) {
-    faults::Case one;
-    one.name = "native " + std::to_string(plan.method);
-    const jlong h0 = plan.handles[0];
-    const jlong h1 = plan.handles[1];
-    const jlong h2 = plan.handles[2];
-    const jint i0 = plan.ints[0];
-    const jboolean flag = plan.flag;
+// The arguments of one call, taken from the plan in parameter order: each handle, text and int
+// parameter the next of its kind, every boolean the flag, every String[] the plan's array.
+class Arguments {
+public:
+    Arguments(NativeRun& run, const Plan& plan) : run_(run), plan_(plan) {}
 
-    // Each run makes its own Strings and array, in parameter order.
+    template <typename T>
+    T next() {
+        if constexpr (std::is_same_v<T, jlong>) {
+            return plan_.handles[handles_++];
+        } else if constexpr (std::is_same_v<T, jint>) {
+            return plan_.ints[ints_++];
+        } else if constexpr (std::is_same_v<T, jboolean>) {
+            return plan_.flag;
+        } else if constexpr (std::is_same_v<T, jstring>) {
+            const auto& text = plan_.texts[texts_++];
+            return text ? run_.vm.string(*text) : jstring{};
+        } else if constexpr (std::is_same_v<T, jobjectArray>) {
+            return plan_.array ? run_.vm.stringArray(*plan_.array) : jobjectArray{};
+        } else {
+            static_assert(!std::is_same_v<T, T>, "the fuzz target makes no argument of this type");
+        }
+    }
+
+private:
+    NativeRun& run_;
+    const Plan& plan_;
+    std::size_t handles_ = 0;
+    std::size_t ints_ = 0;
+    std::size_t texts_ = 0;
+};
+
+template <typename T, typename... P>
+constexpr std::size_t countOf() {
+    return (std::size_t{0} + ... + (std::is_same_v<T, P> ? 1 : 0));
+}
+
+template <typename... P>
+std::tuple<P...> argumentsOf(NativeRun& r, const Plan& plan) {
+    static_assert(countOf<jlong, P...>() <= kHandles, "a native takes more handles than a plan holds");
+    static_assert(countOf<jint, P...>() <= kInts, "a native takes more ints than a plan holds");
+    static_assert(countOf<jstring, P...>() <= kTexts, "a native takes more texts than a plan holds");
+    Arguments arguments(r, plan);
+    return std::tuple<P...>{arguments.next<P>()...};  // braces: made in parameter order
+}
+
+Outcome outcomeOf(NativeRun& r, jstring result) { return Outcome::text(r.vm, result); }
+Outcome outcomeOf(NativeRun& r, jobjectArray result) { return Outcome::array(r.vm, result); }
+Outcome outcomeOf(NativeRun&, long long result) { return Outcome::number(result); }
+
+// A static native: the receiver is its class.
+template <typename R, typename... P>
+Outcome callWithPlan(NativeRun& r, const Plan& plan, R(JNICALL* native)(JNIEnv*, jclass, P...)) {
+    const auto arguments = argumentsOf<P...>(r, plan);
+    if constexpr (std::is_void_v<R>) {
+        std::apply([&](P... values) { r.call(native, values...); }, arguments);
+        return Outcome::number(0);
+    } else {
+        return outcomeOf(r, std::apply([&](P... values) { return r.call(native, values...); }, arguments));
+    }
+}
+
+// An instance native, CatLibObj's record filler: the receiver is a record whose fields hold the
+// plan's old values, and the outcome is its fields.
+template <typename R, typename... P>
+Outcome callWithPlan(NativeRun& r, const Plan& plan, R(JNICALL* native)(JNIEnv*, jobject, P...)) {
+    jobject record = r.vm.instanceOf(r.vm.catLibObjClass(plan.lackingField));
+    const char* const fields[] = {"libString", "cellString", "viewString", "fileString"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (plan.fieldsBefore[i]) r.vm.setField(record, fields[i], r.vm.string(*plan.fieldsBefore[i]));
+    }
+    const auto arguments = argumentsOf<P...>(r, plan);
+    std::apply([&](P... values) { r.callOn(record, native, values...); }, arguments);
+    return Outcome::record(r.vm, record, plan.fieldsBefore);
+}
+
+template <typename Fn>
+constexpr bool returnsArray = false;
+template <typename... P>
+constexpr bool returnsArray<jobjectArray(JNICALL*)(JNIEnv*, jclass, P...)> = true;
+
+template <typename Bind>
+faults::Case caseCalling(const Plan& plan, const Entry& native, Bind bind) {
+    faults::Case one;
+    one.name = nameOf(native);
     const auto shared = std::make_shared<const Plan>(plan);
-    auto t = [shared](NativeRun& r, int i) {
-        const auto& text = shared->texts[static_cast<std::size_t>(i)];
-        return text ? r.vm.string(*text) : jstring{};
-    };
-    auto names = [shared](NativeRun& r) { return shared->array ? r.vm.stringArray(*shared->array) : jobjectArray{}; };
-    auto prepare = [shared](NativeRun&) {
+    one.run = [shared, bind](NativeRun& r) {
         scriptServices(*shared);
         rig::platform::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", shared->programPathSet ? kProgramPath : nullptr);
+        return callWithPlan(r, *shared, bind());
     };
-    auto number = [](long long value) { return Outcome::number(value); };
-
-    switch (plan.method) {
-        case 0: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatInit)>("CategoryNI_kxCatInit"); return number(r.call(f, t(r, 0), h0, h1)); }; break;
-        case 1: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatFreeHandle)>("CategoryNI_kxCatFreeHandle"); r.call(f, h0); return number(0); }; break;
-        case 2: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatSave)>("CategoryNI_kxCatSave"); return number(r.call(f, h0, t(r, 0), t(r, 1))); }; break;
-        case 3: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatAddCatFile)>("CategoryNI_kxCatAddCatFile"); return number(r.call(f, h0, t(r, 0), t(r, 1))); }; break;
-        case 4: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatIsModified)>("CategoryNI_kxCatIsModified"); return number(r.call(f, h0)); }; break;
-        case 5: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatNeedRefresh)>("CategoryNI_kxCatNeedRefresh"); return number(r.call(f, h0)); }; break;
-        case 6: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatIsFileReadOnly)>("CategoryNI_kxCatIsFileReadOnly"); return number(r.call(f, h0)); }; break;
-        case 7: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatAppendFileList)>("CategoryNI_kxCatAppendFileList"); return number(r.call(f, h0, names(r), flag)); }; break;
-        case 8: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatSetFileList)>("CategoryNI_kxCatSetFileList"); return number(r.call(f, h0, names(r))); }; break;
-        case 9: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetLibName)>("CategoryNI_kxCatGetLibName"); return Outcome::text(r.vm, r.call(f, h0)); }; break;
-        case 10: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetFilePath)>("CategoryNI_kxCatGetFilePath"); return Outcome::text(r.vm, r.call(f, h0)); }; break;
-        case 11: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetCatName)>("CategoryNI_kxCatGetCatName"); return Outcome::text(r.vm, r.call(f, h0)); }; break;
-        case 12: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetHierCatName)>("CategoryNI_kxCatGetHierCatName"); return Outcome::text(r.vm, r.call(f, h0)); }; break;
-        case 13: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetIncludePath)>("CategoryNI_kxCatGetIncludePath"); return Outcome::text(r.vm, r.call(f, h0)); }; break;
-        case 14: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetLinkName)>("CategoryNI_kxCatGetLinkName"); return Outcome::text(r.vm, r.call(f, h0)); }; break;
-        case 15: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetLinkedCat)>("CategoryNI_kxCatGetLinkedCat"); return number(r.call(f, h0)); }; break;
-        case 16: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetPropName)>("CategoryNI_kxCatGetPropName"); return Outcome::text(r.vm, r.call(f, h0)); }; break;
-        case 17: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetPropValue)>("CategoryNI_kxCatGetPropValue"); return Outcome::text(r.vm, r.call(f, h0)); }; break;
-        case 18: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetPropFile)>("CategoryNI_kxCatGetPropFile"); return number(r.call(f, h0)); }; break;
-        case 19: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatFreeIter)>("CategoryNI_kxCatFreeIter"); return number(r.call(f, h0)); }; break;
-        case 20: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetIter)>("CategoryNI_kxCatGetIter"); return number(r.call(f, h0, i0, h1, h2)); }; break;
-        case 21: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatIterNext)>("CategoryNI_kxCatIterNext"); return number(r.call(f, h0)); }; break;
-        case 22: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetSpecType)>("CategoryNI_kxCatGetSpecType"); return number(r.call(f, h0)); }; break;
-        case 23: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatGetParent)>("CategoryNI_kxCatGetParent"); return number(r.call(f, h0)); }; break;
-        case 24: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatFindCat)>("CategoryNI_kxCatFindCat"); return number(r.call(f, h0, h1, t(r, 0))); }; break;
-        case 25: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatAddCat)>("CategoryNI_kxCatAddCat"); return number(r.call(f, h0, h1, t(r, 0))); }; break;
-        case 26: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatRemoveCat)>("CategoryNI_kxCatRemoveCat"); return number(r.call(f, h0, h1, flag)); }; break;
-        case 27: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatAddLibObj)>("CategoryNI_kxCatAddLibObj"); jstring a = t(r, 0); jstring b = t(r, 1); jstring c = t(r, 2); jstring d = t(r, 3); return number(r.call(f, h0, h1, a, b, c, d)); }; break;
-        case 28: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatRemoveLibObj)>("CategoryNI_kxCatRemoveLibObj"); return number(r.call(f, h0, h1)); }; break;
-        case 29: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatAddProp)>("CategoryNI_kxCatAddProp"); jstring a = t(r, 0); jstring b = t(r, 1); return number(r.call(f, h0, h1, a, b)); }; break;
-        case 30: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatRemoveProp)>("CategoryNI_kxCatRemoveProp"); return number(r.call(f, h0)); }; break;
-        case 31: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatAddInclude)>("CategoryNI_kxCatAddInclude"); return number(r.call(f, h0, t(r, 0))); }; break;
-        case 32: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatRemoveInclude)>("CategoryNI_kxCatRemoveInclude"); return number(r.call(f, h0, h1)); }; break;
-        case 33: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatAddLink)>("CategoryNI_kxCatAddLink"); return number(r.call(f, h0, h1, t(r, 0), h2)); }; break;
-        case 34: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatRemoveLink)>("CategoryNI_kxCatRemoveLink"); return number(r.call(f, h0, h1)); }; break;
-        case 35:
-            one.run = [=](NativeRun& r) {
-                prepare(r);
-                auto f = native<decltype(&Java_COM_quorvel_ryl_CatLibObj_kxCatGetLibObj)>("CatLibObj_kxCatGetLibObj");
-                jobject record = r.vm.instanceOf(r.vm.catLibObjClass(shared->lackingField));
-                const char* const fields[] = {"libString", "cellString", "viewString", "fileString"};
-                for (std::size_t i = 0; i < 4; ++i) {
-                    if (shared->fieldsBefore[i]) r.vm.setField(record, fields[i], r.vm.string(*shared->fieldsBefore[i]));
-                }
-                r.callOn(record, f, h0);
-                return Outcome::record(r.vm, record, shared->fieldsBefore);
-            };
-            break;
-        case 36: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBInitPIWithNamespace)>("HBCatCtx_cHBInitPIWithNamespace"); return number(r.call(f, t(r, 0))); }; break;
-        case 37: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBReleaseObj)>("HBCatCtx_cHBReleaseObj"); return number(r.call(f, h0)); }; break;
-        case 38: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBGetObj)>("HBCatCtx_cHBGetObj"); jstring a = t(r, 0); jstring b = t(r, 1); jstring c = t(r, 2); jstring d = t(r, 3); jstring e = t(r, 4); return number(r.call(f, a, b, c, d, h0, e)); }; break;
-        case 39: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatOpenEx)>("HBCatCtx_cHBCatOpenEx"); jstring a = t(r, 0); jstring b = t(r, 1); return number(r.call(f, h0, a, b, i0)); }; break;
-        case 40: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatFindCat)>("HBCatCtx_cHBCatFindCat"); jstring a = t(r, 0); jstring b = t(r, 1); return number(r.call(f, h0, a, b)); }; break;
-        case 41: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatGetRoLibCatList)>("HBCatCtx_cHBCatGetRoLibCatList"); return Outcome::array(r.vm, r.call(f)); }; one.listsHandedOver = listsHandedOver(plan, "hbCatGetRoLibCatList", true); break;
-        case 42: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatGetLibCats)>("HBCatCtx_cHBCatGetLibCats"); return Outcome::array(r.vm, r.call(f, h0)); }; one.listsHandedOver = listsHandedOver(plan, "hbCatGetLibCats", false); break;
-        case 43: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_HBCatCtx_cHBCatGetCellsNotInCat)>("HBCatCtx_cHBCatGetCellsNotInCat"); return Outcome::array(r.vm, r.call(f, h0)); }; one.listsHandedOver = listsHandedOver(plan, "hbCatGetCellsNotInCat", false); break;
-        case 44: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatOpenEx)>("HBCat_cHBCatOpenEx"); jstring a = t(r, 0); jstring b = t(r, 1); return number(r.call(f, h0, a, b, i0)); }; break;
-        case 45: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatSave)>("HBCat_cHBCatSave"); return number(r.call(f, h0)); }; break;
-        case 46: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatRemove)>("HBCat_cHBCatRemove"); return number(r.call(f, h0)); }; break;
-        case 47: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatClose)>("HBCat_cHBCatClose"); return number(r.call(f, h0)); }; break;
-        case 48: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatAddItem)>("HBCat_cHBCatAddItem"); return number(r.call(f, h0, t(r, 0), i0)); }; break;
-        case 49: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatSubItem)>("HBCat_cHBCatSubItem"); return number(r.call(f, h0, t(r, 0))); }; break;
-        case 50: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatGetCatName)>("HBCat_cHBCatGetCatName"); return Outcome::text(r.vm, r.call(f, h0)); }; break;
-        case 51: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatIsObjInCat)>("HBCat_cHBCatIsObjInCat"); return number(r.call(f, t(r, 0), h0)); }; break;
-        case 52: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatGetCats)>("HBCat_cHBCatGetCats"); return Outcome::array(r.vm, r.call(f, h0)); }; one.listsHandedOver = listsHandedOver(plan, "hbCatGetCatMembers", false); break;
-        default: one.run = [=](NativeRun& r) { prepare(r); auto f = native<decltype(&Java_COM_quorvel_ryl_HBCat_cHBCatGetCells)>("HBCat_cHBCatGetCells"); return Outcome::array(r.vm, r.call(f, h0)); }; one.listsHandedOver = listsHandedOver(plan, "hbCatGetCatMembers", false); break;
-    }
+    if constexpr (returnsArray<decltype(bind())>) one.listsHandedOver = listsHandedOver(plan, *listSourceOf(native));
     return one;
+}
+
+faults::Case caseOf(const Plan& plan, const Entry& chosen) {
+    faults::Case one;
+    rig::natives::forEachNative([&](const Entry& native, auto bind) {
+        if (&native == &chosen) one = caseCalling(plan, native, bind);
+    });
+    return one;
+}
+
+const Entry* nativeNamed(const std::string& name) {
+    for (const Entry& native : rig::natives::kAll) {
+        if (nameOf(native) == name) return &native;
+    }
+    return nullptr;
 }
 
 }  // namespace
 
+// Every String[] native must say which service list it converts before any input runs.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    bool complete = true;
+    rig::natives::forEachNative([&](const Entry& native, auto bind) {
+        if (returnsArray<decltype(bind())> && listSourceOf(native) == nullptr) {
+            std::fprintf(stderr, "fuzz target: %s returns a String[] but kListSources names no service list for it\n",
+                         nameOf(native).c_str());
+            complete = false;
+        }
+    });
+    if (!complete) std::abort();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    FuzzedDataProvider in(data, size);
+    const auto* nul = static_cast<const std::uint8_t*>(std::memchr(data, 0, size));
+    if (nul == nullptr) return -1;
+    const std::string name(reinterpret_cast<const char*>(data), static_cast<std::size_t>(nul - data));
+    const Entry* native = nativeNamed(name);
+    if (native == nullptr) return -1;
+    FuzzedDataProvider in(nul + 1, size - static_cast<std::size_t>(nul + 1 - data));
     const Plan plan = consumePlan(in);
-    const std::string problem = faults::checkOneFault(caseOf(plan), plan.faultChoice);
+    const std::string problem = faults::checkOneFault(caseOf(plan, *native), plan.faultChoice);
     rig::reset();
     if (!problem.empty()) {
-        std::fprintf(stderr, "broken rule: native %u, %s\n", plan.method, problem.c_str());
+        std::fprintf(stderr, "broken rule: %s, %s\n", name.c_str(), problem.c_str());
         std::abort();
     }
     return 0;
