@@ -97,7 +97,11 @@ check_pe() {  # unpacked dir, leg build dir, version
     local objdump objcopy
     objcopy=$(cached "$leg_build" CMAKE_OBJCOPY)
     objdump=${objcopy%objcopy}objdump
-    cmake -DOBJDUMP="$objdump" -DLIBRARY="$library" -DHEADERS="$leg_build/java/jni-headers" \
+    # The import check compares with a DLL of the same runtime around an empty function.
+    cmake --build "$leg_build" --target riza_runtime_probe >"$work/probe.log" 2>&1 ||
+        fail "building the runtime probe: $(tail -n 20 "$work/probe.log")"
+    cmake -DOBJDUMP="$objdump" -DLIBRARY="$library" -DSYMBOLS="$debug" \
+        -DRUNTIME_PROBE="$leg_build/tests/exports/libriza_runtime_probe.dll" -DHEADERS="$leg_build/java/jni-headers" \
         -DIMPORTS="$root/cmake/imports" -P "$root/tests/exports/check_pe_tables.cmake" >"$work/exports.log" 2>&1 ||
         fail "export check: $(cat "$work/exports.log")"
     # The version resource's strings are UTF-16: each key is followed by its value.
