@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 export BUILD JOBS
 
-.PHONY: all build demo test bench clean
+.PHONY: all build demo test dist bench clean
 
 all: build
 
@@ -23,6 +23,10 @@ demo:
 test:
 	@bash tools/install-deps.sh test
 	@bash tools/test.sh $(BUILD)
+
+dist:
+	bash tools/install-deps.sh dist
+	bash tools/dist.sh $(BUILD)
 
 bench:
 	@bash tools/install-deps.sh bench

@@ -9,9 +9,12 @@ function(riza_add_import_library name)
   add_library(riza_import_${name} INTERFACE)
   if(WIN32)
     set(implib ${PROJECT_BINARY_DIR}/import-libs/lib${name}.dll.a)
+    # dlltool names the import library's symbols after the path it is given: a bare file name,
+    # written from inside the directory, keeps where the build lies out of the DLL.
+    file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/import-libs)
     add_custom_command(OUTPUT ${implib}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/import-libs
-      COMMAND ${CMAKE_DLLTOOL} --input-def ${def} --dllname ${name}.dll --output-lib ${implib}
+      COMMAND ${CMAKE_DLLTOOL} --input-def ${def} --dllname ${name}.dll --output-lib lib${name}.dll.a
+      WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/import-libs
       DEPENDS ${def} VERBATIM)
     add_custom_target(riza_import_${name}_lib DEPENDS ${implib})
     add_dependencies(riza_import_${name} riza_import_${name}_lib)

@@ -1,4 +1,5 @@
-# The Java declarations of the four classes, compiled once; javac -h writes their JNI headers
+# The Java declarations of the four classes, compiled once, for Java 8 (the oldest VM a user may
+# run them on, often a 32-bit one); javac -h writes their JNI headers
 # into the build tree, and every natives file includes its own, so a drifting signature fails
 # the build.
 set(RIZA_JAVA_SOURCES
@@ -16,7 +17,7 @@ set(RIZA_JNI_HEADERS
 add_custom_command(
   OUTPUT ${RIZA_JNI_HEADERS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${RIZA_JAVA_CLASSES_DIR} ${RIZA_JNI_HEADERS_DIR}
-  COMMAND ${RIZA_JAVAC} --release 17 -encoding UTF-8 -h ${RIZA_JNI_HEADERS_DIR} -d ${RIZA_JAVA_CLASSES_DIR} ${RIZA_JAVA_SOURCES}
+  COMMAND ${RIZA_JAVAC} --release 8 -encoding UTF-8 -h ${RIZA_JNI_HEADERS_DIR} -d ${RIZA_JAVA_CLASSES_DIR} ${RIZA_JAVA_SOURCES}
   DEPENDS ${RIZA_JAVA_SOURCES}
   COMMENT "Compiling the Java declarations and generating their JNI headers"
   VERBATIM)

@@ -2,7 +2,9 @@
 # demo/run.sh BUILD [WORKDIR]: compiles the demo program against the four classes in BUILD and
 # runs it on the working stand-ins of the services, in a fresh copy of the sample category files.
 # WORKDIR (default BUILD/demo) receives the compiled demo and the scratch copy, both remade on
-# every run; the source tree is never written.
+# every run; the source tree is never written. To run it on an unpacked release instead of the
+# build's own library and classes, set RIZA_LIBRARY_DIR (the directory of libriza_ra.so) and
+# RIZA_CLASS_PATH (the release's jar); the stand-ins still come from BUILD.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "${1:?usage: demo/run.sh BUILD [WORKDIR]}" && pwd)
@@ -21,7 +23,9 @@ if [ -z "$jdk" ] || [ ! -x "$jdk/bin/javac" ]; then
 fi
 java=$(cached RIZA_JAVA)
 [ -n "$java" ] || java=$jdk/bin/java
-for needed in "$java" "$build/lib/libriza_ra.so" "$build/java/classes/COM/quorvel/ryl/CategoryNI.class" \
+library_dir=${RIZA_LIBRARY_DIR:-$build/lib}
+class_path=${RIZA_CLASS_PATH:-$build/java/classes}
+for needed in "$java" "$library_dir/libriza_ra.so" "$class_path" \
               "$build/standins/libkxCat.so" "$build/standins/libhbpiServices.so" "$build/standins/libhbpi.so"; do
     if [ ! -e "$needed" ]; then
         echo "demo/run.sh: $needed is missing; build the project first" >&2
@@ -33,7 +37,7 @@ classes=$work/classes
 rm -rf "$classes"
 mkdir -p "$classes"
 "$jdk/bin/javac" --release 17 -encoding UTF-8 -Xlint:all -Werror \
-    -cp "$build/java/classes" -d "$classes" demo/src/demo/*.java
+    -cp "$class_path" -d "$classes" demo/src/demo/*.java
 
 scratch=$work/scratch
 rm -rf "$scratch"
@@ -46,5 +50,5 @@ chmod a-w "$scratch/vendor.kxcat"
 # the launcher.
 export ZNT_JAVA_APP_ARG_ZERO=$java
 export LD_LIBRARY_PATH="$build/standins${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
-exec "$java" -Xcheck:jni -Djava.library.path="$build/lib" \
-    -cp "$build/java/classes:$classes" demo.Main "$scratch"
+exec "$java" -Xcheck:jni -Djava.library.path="$library_dir" \
+    -cp "$class_path:$classes" demo.Main "$scratch"

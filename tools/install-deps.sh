@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a goal needs, when they are missing.
 # As root it runs apt-get itself; otherwise it prints the exact command and fails.
-#   tools/install-deps.sh build|test|demo|bench
+#   tools/install-deps.sh build|test|demo|dist|bench
 set -euo pipefail
 
 goal=${1:-test}
 
 base=(cmake g++ make openjdk-17-jdk-headless)
-test_pkgs=(googletest libgtest-dev junit5 valgrind clang libclang-rt-14-dev
+test_pkgs=(zip unzip googletest libgtest-dev junit5 valgrind clang libclang-rt-14-dev
            g++-multilib openjdk-17-jdk-headless:i386
            g++-mingw-w64-i686 wine wine32:i386)
+dist_pkgs=(zip unzip googletest libgtest-dev junit5 g++-multilib openjdk-17-jdk-headless:i386
+           g++-mingw-w64-i686)
 bench_pkgs=(libjna-java gnuplot-nox g++-multilib openjdk-17-jdk-headless:i386)
 
 case "$goal" in
   build) wanted=("${base[@]}") ;;
   demo)  wanted=("${base[@]}") ;;
   test)  wanted=("${base[@]}" "${test_pkgs[@]}") ;;
+  dist)  wanted=("${base[@]}" "${dist_pkgs[@]}") ;;
   bench) wanted=("${base[@]}" "${bench_pkgs[@]}") ;;
-  *) echo "usage: $0 build|test|demo|bench" >&2; exit 2 ;;
+  *) echo "usage: $0 build|test|demo|dist|bench" >&2; exit 2 ;;
 esac
 
 installed() {

@@ -5,8 +5,10 @@
 # it takes exactly what its own code calls plus what the statically linked compiler runtime
 # needs, its lines going out through msvcrt.dll's own fprintf, with none of mingw's printf family
 # linked in:
-#   cmake -DOBJDUMP=<objdump> -DLIBRARY=<riza_ra.dll> -DRUNTIME_PROBE=<probe dll>
-#         -DHEADERS=<jni headers dir> -DIMPORTS=<cmake/imports dir> -P check_pe_tables.cmake
+#   cmake -DOBJDUMP=<objdump> -DLIBRARY=<riza_ra.dll> -DSYMBOLS=<riza_ra.dll.debug>
+#         -DRUNTIME_PROBE=<probe dll> -DHEADERS=<jni headers dir> -DIMPORTS=<cmake/imports dir>
+#         -P check_pe_tables.cmake
+# The DLL ships stripped: its symbol table is read from its debug file (SYMBOLS).
 # The probe is a DLL linked like riza_ra.dll around a function that does nothing: its imports
 # are the statically linked runtime's own.
 cmake_minimum_required(VERSION 3.25)
@@ -69,6 +71,7 @@ function(riza_read_pe file prefix)
 endfunction()
 
 riza_read_pe("${LIBRARY}" library)
+riza_read_pe("${SYMBOLS}" debug)
 riza_read_pe("${RUNTIME_PROBE}" probe)
 
 if(NOT library_format STREQUAL "pei-i386")
@@ -113,11 +116,11 @@ list(REMOVE_DUPLICATES expected_c_runtime)
 riza_compare_names("imports from msvcrt.dll" expected_c_runtime library_imports_msvcrt.dll failures)
 
 # mingw's printf family is code linked into the DLL, not an import; its names stay in the symbol
-# table.
-if(NOT library_symbols)
-  list(APPEND failures "no symbol table, so mingw's printf family cannot be looked for")
+# table, which the debug file keeps.
+if(NOT debug_symbols)
+  list(APPEND failures "no symbol table in ${SYMBOLS}, so mingw's printf family cannot be looked for")
 endif()
-foreach(symbol IN LISTS library_symbols)
+foreach(symbol IN LISTS debug_symbols)
   if(symbol MATCHES "^_*__mingw_([a-z]*printf|pformat)")
     list(APPEND failures "mingw's printf family is linked in: ${symbol}")
   endif()

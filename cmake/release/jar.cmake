@@ -1,0 +1,31 @@
+# Makes the jar of the four Java classes, with the same bytes from any checkout of the same commit:
+#   cmake -DJAR=<jar tool> -DCLASSES=<class dir> -DOUTPUT=<jar> -DVERSION=<version>
+#         -DSOURCE_DIR=<source tree> -P jar.cmake
+# Every entry carries the time of SOURCE_DATE_EPOCH, else of the last commit, and the entries are
+# listed in a fixed order. The jar is replaced only when its bytes change.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/source_date.cmake)
+riza_source_date_epoch("${SOURCE_DIR}" epoch)
+set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
+string(TIMESTAMP date "%Y-%m-%dT%H:%M:%SZ" UTC)
+
+file(GLOB_RECURSE classes RELATIVE "${CLASSES}" "${CLASSES}/COM/*.class")
+list(SORT classes)
+set(entries)
+foreach(class IN LISTS classes)
+  list(APPEND entries -C "${CLASSES}" "${class}")
+endforeach()
+
+get_filename_component(work "${OUTPUT}" DIRECTORY)
+set(manifest "${work}/jar-manifest.txt")
+file(WRITE "${manifest}" "Implementation-Title: riza_ra\nImplementation-Version: ${VERSION}\n")
+set(fresh "${OUTPUT}.new")
+file(REMOVE "${fresh}")
+execute_process(
+  COMMAND "${JAR}" --create --file "${fresh}" --manifest "${manifest}" --date "${date}" ${entries}
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "jar failed: ${status}")
+endif()
+file(COPY_FILE "${fresh}" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${fresh}")

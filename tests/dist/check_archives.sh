@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# tests/dist/check_archives.sh BUILD: unpacks each release archive in BUILD/dist (tools/dist.sh)
+# and checks it as a user would receive it:
+#   - it holds exactly the stripped library, its debug file, the jar, README.md, CHANGELOG.md
+#     and docs/methods.md, and SHA256SUMS names it with its checksum;
+#   - the library exports exactly the natives and imports exactly the services' operations and
+#     the C library's functions (the export checks, run on the unpacked file);
+#   - the library carries the version of the build (version resource, .comment string), and the
+#     changelog starts with it;
+#   - the library has no symbols or debug info left, and its debug file is the one it names: the
+#     CRC in .gnu_debuglink matches (and on Linux the build IDs agree);
+#   - the jar holds the four classes, compiled for Java 8, and names the version;
+#   - on the two Linux legs, the demo runs against the unpacked library and jar on that leg's JVM.
+# Prints one line per archive; fails if any check fails.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "${1:?usage: check_archives.sh BUILD}" && pwd)
+dist=$build/dist
+work=$build/dist-check
+rm -rf "$work"
+mkdir -p "$work"
+export LC_ALL=C
+
+failures=0
+fail() {
+    echo "  FAIL $*"
+    failures=$((failures + 1))
+}
+
+# The CRC-32 of a file as .gnu_debuglink stores it, read from gzip's trailer (the same CRC).
+crc_of() {
+    gzip -c "$1" | tail -c 8 | head -c 4 | od -An -tx4 | tr -d ' \n'
+}
+
+# What a library's .gnu_debuglink holds: the debug file's name, padded, then its CRC.
+dump_debuglink() {  # objcopy, library
+    rm -f "$work/debuglink.bin"
+    "$1" --dump-section .gnu_debuglink="$work/debuglink.bin" "$2" "$work/debuglink.scratch"
+}
+debuglink_crc() {  # objcopy, library
+    dump_debuglink "$1" "$2" && tail -c 4 "$work/debuglink.bin" | od -An -tx4 | tr -d ' \n'
+}
+debuglink_name() {  # objcopy, library
+    dump_debuglink "$1" "$2" && tr '\0' '\n' <"$work/debuglink.bin" | head -1
+}
+
+cached() {  # build dir, variable
+    sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"
+}
+
+check_jar() {  # jar, version
+    local jar=$1 version=$2 entries class major
+    entries=$(unzip -Z1 "$jar" | grep -v '/$' | sort | paste -sd' ')
+    [ "$entries" = "COM/quorvel/ryl/CatLibObj.class COM/quorvel/ryl/CategoryNI.class COM/quorvel/ryl/HBCat.class COM/quorvel/ryl/HBCatCtx.class META-INF/MANIFEST.MF" ] ||
+        fail "the jar holds: $entries"
+    for class in CatLibObj CategoryNI HBCat HBCatCtx; do
+        major=$(unzip -p "$jar" "COM/quorvel/ryl/$class.class" | od -An -j6 -N2 -tu1 | awk '{print $1 * 256 + $2}')
+        [ "$major" = 52 ] || fail "$class.class has class file version $major, not 52 (Java 8)"
+    done
+    unzip -p "$jar" META-INF/MANIFEST.MF | tr -d '\r' | grep -qx "Implementation-Version: $version" ||
+        fail "the jar's manifest does not name version $version"
+}
+
+check_docs() {  # unpacked dir, version
+    local dir=$1 version=$2 first
+    first=$(sed -n 's/^## \([^ ]*\).*/\1/p' "$dir/CHANGELOG.md" | head -1)
+    [ "$first" = "$version" ] || fail "CHANGELOG.md starts with version '$first', not $version"
+    grep -q '^## Using it from Java' "$dir/README.md" || fail "README.md lacks the section for users"
+    if grep -qE '^## (Building|Layout|Benchmarks|Two commands)' "$dir/README.md"; then
+        fail "README.md holds sections for the library's developers"
+    fi
+}
+
+check_elf() {  # unpacked dir, leg build dir, version
+    local dir=$1 leg_build=$2 version=$3 library=$1/lib/libriza_ra.so debug=$1/lib/libriza_ra.so.debug
+    cmake -DNM=nm -DREADELF=readelf -DLIBRARY="$library" -DHEADERS="$leg_build/java/jni-headers" \
+        -DIMPORTS="$root/cmake/imports" -P "$root/tests/exports/check_elf_tables.cmake" >"$work/exports.log" 2>&1 ||
+        fail "export check: $(cat "$work/exports.log")"
+    readelf -p .comment "$library" | grep -q "riza_ra $version\$" || fail "no 'riza_ra $version' in .comment"
+    readelf -S -W "$library" | grep -qE '\.debug_|\.symtab' && fail "the library is not stripped"
+    readelf -S -W "$debug" | grep -q '\.debug_info' || fail "the debug file holds no debug info"
+    local id lib_id
+    lib_id=$(readelf -n "$library" | sed -n 's/.*Build ID: //p')
+    id=$(readelf -n "$debug" | sed -n 's/.*Build ID: //p')
+    [ -n "$lib_id" ] && [ "$lib_id" = "$id" ] || fail "build IDs differ: library '$lib_id', debug file '$id'"
+    [ "$(debuglink_name objcopy "$library")" = libriza_ra.so.debug ] || fail "the debug link names another file"
+    [ "$(debuglink_crc objcopy "$library")" = "$(crc_of "$debug")" ] || fail "the debug link's CRC does not match the debug file"
+
+    # The demo, on the leg's own JVM, against the unpacked library and jar.
+    RIZA_LIBRARY_DIR=$dir/lib RIZA_CLASS_PATH=$(echo "$dir"/java/riza_ra-*.jar) \
+        bash "$root/demo/smoke.sh" "$leg_build" "$work/demo-$(basename "$leg_build")" >"$work/demo.log" 2>&1 ||
+        fail "the demo on the unpacked release: $(tail -n 20 "$work/demo.log")"
+}
+
+check_pe() {  # unpacked dir, leg build dir, version
+    local dir=$1 leg_build=$2 version=$3 library=$1/bin/riza_ra.dll debug=$1/bin/riza_ra.dll.debug
+    local objdump objcopy
+    objcopy=$(cached "$leg_build" CMAKE_OBJCOPY)
+    objdump=${objcopy%objcopy}objdump
+    # The import check compares with a DLL of the same runtime around an empty function.
+    cmake --build "$leg_build" --target riza_runtime_probe >"$work/probe.log" 2>&1 ||
+        fail "building the runtime probe: $(tail -n 20 "$work/probe.log")"
+    cmake -DOBJDUMP="$objdump" -DLIBRARY="$library" -DSYMBOLS="$debug" \
+        -DRUNTIME_PROBE="$leg_build/tests/exports/libriza_runtime_probe.dll" -DHEADERS="$leg_build/java/jni-headers" \
+        -DIMPORTS="$root/cmake/imports" -P "$root/tests/exports/check_pe_tables.cmake" >"$work/exports.log" 2>&1 ||
+        fail "export check: $(cat "$work/exports.log")"
+    # The version resource's strings are UTF-16: each key is followed by its value.
+    local strings key value
+    strings=$(strings -el "$library")
+    grep -qx VS_VERSION_INFO <<<"$strings" || fail "no version resource"
+    for key_value in "FileVersion=$version" "ProductVersion=$version" "ProductName=riza_ra" \
+                     "OriginalFilename=riza_ra.dll" "FileDescription=Java native methods of COM.quorvel.ryl"; do
+        key=${key_value%%=*}
+        value=${key_value#*=}
+        [ "$(grep -A1 -x "$key" <<<"$strings" | sed -n 2p)" = "$value" ] || fail "version resource: $key is not '$value'"
+    done
+    "$objdump" -h "$library" | grep -q '\.debug_' && fail "the library still holds debug sections"
+    "$objdump" -t "$library" | grep -q '^\[' && fail "the library still holds a symbol table"
+    "$objdump" -h "$debug" | grep -q '\.debug_info' || fail "the debug file holds no debug info"
+    [ "$(debuglink_name "$objcopy" "$library")" = riza_ra.dll.debug ] || fail "the debug link names another file"
+    [ "$(debuglink_crc "$objcopy" "$library")" = "$(crc_of "$debug")" ] || fail "the debug link's CRC does not match the debug file"
+}
+
+for leg in linux-x86_64 linux-i386 windows-x86; do
+    leg_build=$build/$leg
+    version=$(cached "$leg_build" CMAKE_PROJECT_VERSION)
+    name=riza_ra-$version-$leg
+    before=$failures
+    case "$leg" in
+        windows-*) archive=$name.zip library=bin/riza_ra.dll ;;
+        *) archive=$name.tar.gz library=lib/libriza_ra.so ;;
+    esac
+    if [ ! -f "$dist/$archive" ]; then
+        fail "$archive is missing"
+        echo "FAIL $archive"
+        continue
+    fi
+    (cd "$dist" && grep -F "  $archive" SHA256SUMS | sha256sum -c --quiet -) >/dev/null 2>&1 ||
+        fail "SHA256SUMS does not hold $archive's checksum"
+    mkdir -p "$work/$leg"
+    case "$archive" in
+        *.zip) unzip -q "$dist/$archive" -d "$work/$leg" ;;
+        *) tar -xzf "$dist/$archive" -C "$work/$leg" ;;
+    esac
+    dir=$work/$leg/$name
+    files=$(cd "$dir" && find . -type f | sed 's|^\./||' | sort | paste -sd' ')
+    expected=$(printf '%s\n' CHANGELOG.md README.md docs/methods.md "java/riza_ra-$version.jar" \
+                   "$library" "$library.debug" | sort | paste -sd' ')
+    [ "$files" = "$expected" ] || fail "$archive holds: $files"
+    check_jar "$dir/java/riza_ra-$version.jar" "$version"
+    check_docs "$dir" "$version"
+    case "$leg" in
+        windows-*) check_pe "$dir" "$leg_build" "$version" ;;
+        *) check_elf "$dir" "$leg_build" "$version" ;;
+    esac
+    if [ "$failures" -eq "$before" ]; then
+        echo "ok   $archive"
+    else
+        echo "FAIL $archive"
+    fi
+done
+[ "$failures" -eq 0 ]
