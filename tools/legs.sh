@@ -22,6 +22,8 @@ leg_table=(
   "windows-x86   preset"
   "asan          preset"
   "fuzz          preset"
+  "dist          bash tools/dist.sh \"$BUILD\" && bash tests/dist/check_archives.sh \"$BUILD\""
+  "reproducible  bash tests/dist/reproducible.sh \"$BUILD\""
 )
 
 build_root=$(realpath -m "${BUILD:-build}")
@@ -90,6 +92,11 @@ int main() { return static_cast<int>(std::string().size()); }' >"$scratch/probe.
       [ -f /usr/src/googletest/CMakeLists.txt ] || { echo "/usr/src/googletest (googletest)"; return; }
       [ -x /usr/lib/jvm/java-17-openjdk-i386/bin/java ] \
         || { echo "the 32-bit java (openjdk-17-jre-headless:i386)"; return; }
+      ;;
+    dist|reproducible)
+      for tool in git zip unzip tar gzip sha256sum; do
+        command -v "$tool" >/dev/null || { echo "$tool ($tool)"; return; }
+      done
       ;;
     windows-x86)
       command -v i686-w64-mingw32-g++-posix >/dev/null \

@@ -11,7 +11,7 @@
 #     CRC in .gnu_debuglink matches (and on Linux the build IDs agree);
 #   - the jar holds the four classes, compiled for Java 8, and names the version;
 #   - on the two Linux legs, the demo runs against the unpacked library and jar on that leg's JVM.
-# Prints one line per archive; fails if any check fails.
+# Prints one line per archive and, last, "N passed, M failed" over the archives.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:?usage: check_archives.sh BUILD}" && pwd)
@@ -22,6 +22,8 @@ mkdir -p "$work"
 export LC_ALL=C
 
 failures=0
+archives_passed=0
+archives_failed=0
 fail() {
     echo "  FAIL $*"
     failures=$((failures + 1))
@@ -133,6 +135,7 @@ for leg in linux-x86_64 linux-i386 windows-x86; do
     if [ ! -f "$dist/$archive" ]; then
         fail "$archive is missing"
         echo "FAIL $archive"
+        archives_failed=$((archives_failed + 1))
         continue
     fi
     (cd "$dist" && grep -F "  $archive" SHA256SUMS | sha256sum -c --quiet -) >/dev/null 2>&1 ||
@@ -155,8 +158,11 @@ for leg in linux-x86_64 linux-i386 windows-x86; do
     esac
     if [ "$failures" -eq "$before" ]; then
         echo "ok   $archive"
+        archives_passed=$((archives_passed + 1))
     else
         echo "FAIL $archive"
+        archives_failed=$((archives_failed + 1))
     fi
 done
+echo "$archives_passed passed, $archives_failed failed"
 [ "$failures" -eq 0 ]

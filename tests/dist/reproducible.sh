@@ -30,18 +30,27 @@ done
 
 first=${checkouts[0]}/out/dist
 second=${checkouts[1]}/out/dist
-status=0
-if ! diff "$first/SHA256SUMS" "$second/SHA256SUMS" >/dev/null; then
-    echo "reproducible: the two clean builds differ:"
-    diff "$first/SHA256SUMS" "$second/SHA256SUMS"
-    status=1
-fi
+tested=
 if [ -z "$(git -C "$root" status --porcelain)" ] && [ -f "$build/dist/SHA256SUMS" ]; then
-    if ! diff "$first/SHA256SUMS" "$build/dist/SHA256SUMS" >/dev/null; then
-        echo "reproducible: the tested builds' archives differ from the clean builds':"
-        diff "$first/SHA256SUMS" "$build/dist/SHA256SUMS"
-        status=1
-    fi
+    tested=$build/dist
 fi
-[ "$status" -eq 0 ] && sed 's/^/reproducible: /' "$first/SHA256SUMS"
-exit "$status"
+passed=0
+failed=0
+# One verdict per archive: the same bytes in both clean builds (and in the tested builds' ones).
+while read -r sum archive; do
+    same=true
+    [ "$(grep -F "  $archive" "$second/SHA256SUMS" | cut -d' ' -f1)" = "$sum" ] || same=false
+    if [ -n "$tested" ] && [ "$(grep -F "  $archive" "$tested/SHA256SUMS" | cut -d' ' -f1)" != "$sum" ]; then
+        same=false
+    fi
+    if $same; then
+        echo "ok   $archive $sum"
+        passed=$((passed + 1))
+    else
+        echo "FAIL $archive differs: $(grep -hF "  $archive" "$first/SHA256SUMS" "$second/SHA256SUMS" ${tested:+"$tested/SHA256SUMS"} | cut -d' ' -f1 | paste -sd' ')"
+        failed=$((failed + 1))
+    fi
+done <"$first/SHA256SUMS"
+[ -n "$tested" ] && echo "(compared with the archives of the tested builds in $tested too)"
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
