@@ -21,7 +21,8 @@ export LC_ALL=C TZ=UTC
 legs=(linux-x86_64 linux-i386 windows-x86)
 out=$build/dist
 stage=$build/dist-stage
-rm -rf "$out" "$stage"
+# Only what this script writes is removed: BUILD/dist also holds the dist leg's log of make test.
+rm -rf "$stage" "$out"/riza_ra-* "$out/SHA256SUMS"
 mkdir -p "$out" "$stage"
 
 for leg in "${legs[@]}"; do

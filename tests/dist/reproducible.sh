@@ -3,12 +3,12 @@
 # in directories of different names and depths, one after the other, under different time zones
 # and umasks, must give bit-identical archives. When the working tree has no uncommitted change
 # and BUILD/dist exists (packed from the very builds the tests ran on), it must match them too.
-# The clones and their builds stay in BUILD/reproducible for inspection.
+# The clones and their builds stay in BUILD/reproducible/clones for inspection.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 mkdir -p "${1:?usage: reproducible.sh BUILD}"
 build=$(cd "$1" && pwd)
-work=$build/reproducible
+work=$build/reproducible/clones
 rm -rf "$work"
 mkdir -p "$work"
 # A nested make must not join the jobserver of a make that runs this script.
