@@ -22,8 +22,8 @@ leg_table=(
   "windows-x86   preset"
   "asan          preset"
   "fuzz          preset"
-  "dist          bash tools/dist.sh \"$BUILD\" && bash tests/dist/check_archives.sh \"$BUILD\""
-  "reproducible  bash tests/dist/reproducible.sh \"$BUILD\""
+  "dist          bash tools/dist.sh \"\$BUILD\" && bash tests/dist/check_archives.sh \"\$BUILD\""
+  "reproducible  bash tests/dist/reproducible.sh \"\$BUILD\""
 )
 
 build_root=$(realpath -m "${BUILD:-build}")
