@@ -1,7 +1,7 @@
 // The conformance harness: calls the built library through its exported names, with the fake VM,
 // the recording doubles, the captured standard error stream and the heap watch around each call.
-#ifndef RIZA_CONFORMANCE_RIG_H
-#define RIZA_CONFORMANCE_RIG_H
+#ifndef RIZA_RIG_RIG_H
+#define RIZA_RIG_RIG_H
 
 #include <jni.h>
 

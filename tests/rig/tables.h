@@ -1,6 +1,6 @@
 // Rows of behaviour: one call, the events it must produce in order and the result it must give.
-#ifndef RIZA_CONFORMANCE_TABLES_H
-#define RIZA_CONFORMANCE_TABLES_H
+#ifndef RIZA_RIG_TABLES_H
+#define RIZA_RIG_TABLES_H
 
 #include <functional>
 #include <optional>

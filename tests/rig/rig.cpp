@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform.h"
+#include "os.h"
 
 namespace rig {
 namespace {
@@ -38,14 +38,14 @@ void logStderr(const std::string& bytes, bool flushed) {
 }
 
 void drainStderr() {
-    if (gCapturing) logStderr(platform::readRedirectedStderr(), true);
+    if (gCapturing) logStderr(os::readRedirectedStderr(), true);
 }
 
 }  // namespace
 
 void* libraryHandle() {
     if (gLibrary == nullptr && gLoadError.empty()) {
-        gLibrary = platform::openLibrary(RIZA_RA_LIBRARY_PATH, gLoadError);
+        gLibrary = os::openLibrary(RIZA_RA_LIBRARY_PATH, gLoadError);
     }
     return gLibrary;
 }
@@ -56,7 +56,7 @@ void* findNativeOrFail(const std::string& name, int argumentBytes) {
         ADD_FAILURE() << "cannot load " << RIZA_RA_LIBRARY_PATH << ": " << gLoadError;
         return nullptr;
     }
-    void* function = platform::findNative(library, name, argumentBytes);
+    void* function = os::findNative(library, name, argumentBytes);
     if (function == nullptr) ADD_FAILURE() << "the library does not export " << name;
     return function;
 }
@@ -133,7 +133,7 @@ CallScope::CallScope(FakeVm& vm) : vm_(vm) {
     clearEvents();
     vm_.beginCall();
     std::fflush(stderr);
-    gCapturing = platform::redirectStderr();
+    gCapturing = os::redirectStderr();
     if (!gCapturing) ADD_FAILURE() << "cannot redirect the standard error stream";
     // Fully buffered, so that a line the library does not flush stays visible as unflushed.
     std::setvbuf(stderr, gStderrBuffer, _IOFBF, sizeof gStderrBuffer);
@@ -141,18 +141,18 @@ CallScope::CallScope(FakeVm& vm) : vm_(vm) {
     gHeap.strdups = 0;
     gHeap.mallocs = 0;
     gStreamCalls.clear();
-    if (gLibrary != nullptr) platform::watchHeapOf(gLibrary);
+    if (gLibrary != nullptr) os::watchHeapOf(gLibrary);
 }
 
 CallScope::~CallScope() {
-    platform::stopWatchingHeap();
+    os::stopWatchingHeap();
     gHeap.failStrdup = 0;
     gHeap.failMalloc = 0;
     drainStderr();
     std::fflush(stderr);
-    if (gCapturing) logStderr(platform::readRedirectedStderr(), false);
+    if (gCapturing) logStderr(os::readRedirectedStderr(), false);
     setBeforeEventHook(nullptr);
-    platform::restoreStderr();
+    os::restoreStderr();
     std::setvbuf(stderr, nullptr, _IONBF, 0);
     gCapturing = false;
     vm_.endCall();
