@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "os.h"
 
@@ -156,6 +158,28 @@ CallScope::~CallScope() {
     std::setvbuf(stderr, nullptr, _IONBF, 0);
     gCapturing = false;
     vm_.endCall();
+}
+
+void keepFailedRowLog(const std::string* text) {
+    const char* directory = std::getenv("RIZA_FAILED_ROWS_DIR");
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (directory == nullptr || *directory == '\0' || test == nullptr) return;
+    std::string suite = test->test_suite_name();
+    for (char& c : suite) {
+        if (c == '/') c = '.';
+    }
+    const std::string name = test->name();
+    const std::filesystem::path file =
+        std::filesystem::path(directory) / (suite + "." + name.substr(name.rfind('/') + 1) + ".log");
+    std::error_code ignored;
+    if (text == nullptr) {
+        std::filesystem::remove(file, ignored);
+        return;
+    }
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << "test: " << test->test_suite_name() << "." << name << "\n" << *text;
+    if (!out) ADD_FAILURE() << "cannot write the row's event log to " << file.string();
 }
 
 void BridgeTest::SetUp() {

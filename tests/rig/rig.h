@@ -72,6 +72,13 @@ private:
     FakeVm& vm_;
 };
 
+// ---- Evidence of a failed row -------------------------------------------------------------------
+
+// With RIZA_FAILED_ROWS_DIR set, writes text to <dir>/<suite>.<row>.log for the running test
+// (for TableSuite/Name's Row/row_name: TableSuite.Name.row_name.log), or removes that file when
+// text is null. Without the variable it does nothing.
+void keepFailedRowLog(const std::string* text);
+
 // ---- The fixture --------------------------------------------------------------------------------
 
 class BridgeTest : public ::testing::Test {
