@@ -53,8 +53,8 @@ set(text "// Written by the build from tests/rig/natives.list; edit the list, no
 // One binding per native, typed by the JNI header of its class, in a namespace named after the
 // class (rig::natives::HBCat::cHBCatOpenEx()); the whole list as a table; and a walk over it that
 // hands each native's binding to a generic caller.
-#ifndef RIZA_CONFORMANCE_NATIVES_H
-#define RIZA_CONFORMANCE_NATIVES_H
+#ifndef RIZA_RIG_NATIVES_H
+#define RIZA_RIG_NATIVES_H
 
 ")
 list(SORT classes)
