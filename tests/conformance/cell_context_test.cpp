@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cell_library.h"
-#include "platform.h"
+#include "os.h"
 #include "tables.h"
 
 namespace rig {
@@ -28,7 +28,7 @@ const std::string kNoProgramPathLine =
 
 // The program path as the row wants it for its call: set to this value, or not set at all.
 std::string initPi(BridgeTest& t, const char* programPath, const char* nameSpace) {
-    platform::setEnvironmentVariable(kProgramPathVariable, programPath);
+    os::setEnvironmentVariable(kProgramPathVariable, programPath);
     return booleanResult(t.call(hbCatCtx::cHBInitPIWithNamespace(), t.text(nameSpace)));
 }
 
@@ -111,7 +111,7 @@ protected:
         if (value != nullptr) saved_ = value;
     }
     void TearDown() override {
-        platform::setEnvironmentVariable(kProgramPathVariable, saved_ ? saved_->c_str() : nullptr);
+        os::setEnvironmentVariable(kProgramPathVariable, saved_ ? saved_->c_str() : nullptr);
         RowTest::TearDown();
     }
 

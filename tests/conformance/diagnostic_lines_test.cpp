@@ -9,7 +9,7 @@
 
 #include "category_natives.h"
 #include "cell_library.h"
-#include "platform.h"
+#include "os.h"
 #include "tables.h"
 
 namespace rig {
@@ -37,9 +37,9 @@ void save(BridgeTest& t) {
 void startWithoutProgramPath(BridgeTest& t) {
     const char* saved = std::getenv("ZNT_JAVA_APP_ARG_ZERO");
     const std::string savedValue = saved == nullptr ? "" : saved;
-    platform::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", nullptr);
+    os::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", nullptr);
     t.call(hbCatCtx::cHBInitPIWithNamespace(), t.text("ns"));
-    platform::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", saved == nullptr ? nullptr : savedValue.c_str());
+    os::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", saved == nullptr ? nullptr : savedValue.c_str());
 }
 
 const LineRow kLineRows[] = {

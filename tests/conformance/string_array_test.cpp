@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "natives.h"
-#include "platform.h"
+#include "os.h"
 #include "tables.h"
 
 namespace rig {
@@ -160,9 +160,9 @@ class UnflushedLine : public BridgeTest {};
 TEST_F(UnflushedLine, MissingProgramPathLineIsWrittenWithoutFlush) {
     const char* saved = std::getenv("ZNT_JAVA_APP_ARG_ZERO");
     const std::string savedValue = saved == nullptr ? "" : saved;
-    platform::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", nullptr);
+    os::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", nullptr);
     EXPECT_EQ(call(cHBInitPIWithNamespace(), vm.string("ns")), JNI_FALSE);
-    platform::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", saved == nullptr ? nullptr : savedValue.c_str());
+    os::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", saved == nullptr ? nullptr : savedValue.c_str());
     EXPECT_EQ(observed(), std::vector<std::string>{
                               "stderr unflushed " +
                               quoted("Java_COM_quorvel_ryl_HBCatCtx_cHBInitPIWithNamespace: Can't figure out program path\n")});

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "natives.h"
-#include "sweep.h"
+#include "fault_rules.h"
 
 namespace faults {
 namespace {

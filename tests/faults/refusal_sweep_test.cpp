@@ -1,12 +1,12 @@
 // Every native, in several shapes, under every single VM refusal and every single failed strdup
-// or malloc of the library (see sweep.h for the rules each run keeps).
+// or malloc of the library (see fault_rules.h for the rules each run keeps).
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "natives.h"
-#include "platform.h"
-#include "sweep.h"
+#include "os.h"
+#include "fault_rules.h"
 
 namespace faults {
 namespace {
@@ -490,7 +490,7 @@ std::vector<Case> cellLibraryCategoryCases() {
 }
 
 TEST(RefusalSweep, EveryNativeKeepsItsRulesUnderEverySingleFault) {
-    rig::platform::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", "/opt/app");
+    rig::os::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", "/opt/app");
     SweepTally tally;
     for (const auto& cases : {categorySetCases(), categoryReadingCases(), categoryEditingCases(),
                               cellLibraryContextCases(), cellLibraryCategoryCases()}) {

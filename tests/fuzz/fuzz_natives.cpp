@@ -7,7 +7,7 @@
 // what every service answers (status or truth value, texts, handles, name lists and member lists
 // of any shape) and one fault among those the call allows (a refused VM request, a failed strdup
 // or malloc, or none). The call runs once clean and once with the fault through the conformance
-// rig; both runs must keep the rules of the fault sweep (tests/faults/sweep.h). A broken rule
+// rig; both runs must keep the rules of the fault sweep (tests/rig/fault_rules.h). A broken rule
 // aborts.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "natives.h"
-#include "platform.h"
-#include "sweep.h"
+#include "os.h"
+#include "fault_rules.h"
 
 namespace {
 
@@ -424,7 +424,7 @@ faults::Case caseCalling(const Plan& plan, const Entry& native, Bind bind) {
     const auto shared = std::make_shared<const Plan>(plan);
     one.run = [shared, bind](NativeRun& r) {
         scriptServices(*shared);
-        rig::platform::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", shared->programPathSet ? kProgramPath : nullptr);
+        rig::os::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", shared->programPathSet ? kProgramPath : nullptr);
         return callWithPlan(r, *shared, bind());
     };
     if constexpr (returnsArray<decltype(bind())>) one.listsHandedOver = listsHandedOver(plan, *listSourceOf(native));

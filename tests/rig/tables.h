@@ -1,6 +1,6 @@
 // Rows of behaviour: one call, the events it must produce in order and the result it must give.
-#ifndef RIZA_CONFORMANCE_TABLES_H
-#define RIZA_CONFORMANCE_TABLES_H
+#ifndef RIZA_RIG_TABLES_H
+#define RIZA_RIG_TABLES_H
 
 #include <functional>
 #include <optional>
@@ -41,6 +41,25 @@ public:
         EXPECT_EQ(observed(), row.events);
         EXPECT_EQ(result, row.result);
         EXPECT_EQ(vm.pendingException(), row.pending);
+        keepEvidence(row, result);
+    }
+
+private:
+    // A failed row leaves its whole event log behind (see keepFailedRowLog); a passing one
+    // removes what an earlier failing run of it left.
+    void keepEvidence(const Row& row, const std::string& result) const {
+        if (!HasFailure()) {
+            keepFailedRowLog(nullptr);
+            return;
+        }
+        std::string text = "row: " + row.name + "\n";
+        text += "result: " + result + "\nexpected result: " + row.result + "\n";
+        text += "pending: " + quoted(vm.pendingException()) + "\nexpected pending: " + quoted(row.pending) + "\n";
+        text += "events (DeleteLocalRef included):\n";
+        for (const std::string& event : allEvents()) text += "  " + event + "\n";
+        text += "expected events (DeleteLocalRef left out):\n";
+        for (const std::string& event : row.events) text += "  " + event + "\n";
+        keepFailedRowLog(&text);
     }
 };
 

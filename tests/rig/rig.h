@@ -1,7 +1,7 @@
 // The conformance harness: calls the built library through its exported names, with the fake VM,
 // the recording doubles, the captured standard error stream and the heap watch around each call.
-#ifndef RIZA_CONFORMANCE_RIG_H
-#define RIZA_CONFORMANCE_RIG_H
+#ifndef RIZA_RIG_RIG_H
+#define RIZA_RIG_RIG_H
 
 #include <jni.h>
 
@@ -71,6 +71,13 @@ public:
 private:
     FakeVm& vm_;
 };
+
+// ---- Evidence of a failed row -------------------------------------------------------------------
+
+// With RIZA_FAILED_ROWS_DIR set, writes text to <dir>/<suite>.<row>.log for the running test
+// (for TableSuite/Name's Row/row_name: TableSuite.Name.row_name.log), or removes that file when
+// text is null. Without the variable it does nothing.
+void keepFailedRowLog(const std::string* text);
 
 // ---- The fixture --------------------------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 // Everything the conformance rig needs from the operating system, and nothing else.
 //
-// The rest of the rig is portable; only platform_<os>.cpp may use the system's own headers.
-// platform_posix.cpp serves 64-bit and 32-bit Linux. A Windows layer (32-bit, run under wine)
+// The rest of the rig is portable; only os_<system>.cpp may use the system's own headers.
+// os_posix.cpp serves 64-bit and 32-bit Linux. A Windows layer (32-bit, run under wine)
 // must provide the same functions:
 //   - openLibrary/findNative: LoadLibrary and GetProcAddress; JNI functions are exported with the
 //     stdcall decoration, so findNative looks up "_" + name + "@" + argumentBytes;
@@ -12,15 +12,15 @@
 //   - the heap and stream watch: patch the import table of riza_ra.dll so that its malloc, free,
 //     strdup, fprintf and fflush come to the hooks below (there is no symbol interposition on
 //     Windows).
-#ifndef RIZA_CONFORMANCE_PLATFORM_H
-#define RIZA_CONFORMANCE_PLATFORM_H
+#ifndef RIZA_RIG_OS_H
+#define RIZA_RIG_OS_H
 
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 #include <string>
 
-namespace rig::platform {
+namespace rig::os {
 
 // Loads the library; null on failure, with the reason in error.
 void* openLibrary(const std::string& path, std::string& error);
@@ -43,9 +43,9 @@ void setEnvironmentVariable(const std::string& name, const char* value);
 void watchHeapOf(void* library);
 void stopWatchingHeap();
 
-}  // namespace rig::platform
+}  // namespace rig::os
 
-// Provided by the portable rig, called by the platform layer for each watched heap call.
+// Provided by the portable rig, called by the OS layer for each watched heap call.
 namespace rig::heap {
 // Whether the call may go ahead; a refused strdup or malloc answers null.
 bool permitStrdup(const char* source);
@@ -56,7 +56,7 @@ void notedMalloc(std::size_t size, void* block);
 bool permitFree(void* block);
 }  // namespace rig::heap
 
-// Provided by the portable rig, called by the platform layer for each watched stream call before
+// Provided by the portable rig, called by the OS layer for each watched stream call before
 // the C runtime carries it out.
 namespace rig::stream {
 void notedFprintf(std::FILE* stream, const char* format, std::va_list arguments);

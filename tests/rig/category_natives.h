@@ -1,7 +1,7 @@
 // The natives of CategoryNI and CatLibObj as the conformance tables call them, by method name
 // alone (natives::kxCatInit()): no two of them share one. The bindings come from natives.list.
-#ifndef RIZA_CONFORMANCE_CATEGORY_NATIVES_H
-#define RIZA_CONFORMANCE_CATEGORY_NATIVES_H
+#ifndef RIZA_RIG_CATEGORY_NATIVES_H
+#define RIZA_RIG_CATEGORY_NATIVES_H
 
 #include "natives.h"
 

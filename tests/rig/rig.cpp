@@ -3,8 +3,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
-#include "platform.h"
+#include "os.h"
 
 namespace rig {
 namespace {
@@ -38,14 +40,14 @@ void logStderr(const std::string& bytes, bool flushed) {
 }
 
 void drainStderr() {
-    if (gCapturing) logStderr(platform::readRedirectedStderr(), true);
+    if (gCapturing) logStderr(os::readRedirectedStderr(), true);
 }
 
 }  // namespace
 
 void* libraryHandle() {
     if (gLibrary == nullptr && gLoadError.empty()) {
-        gLibrary = platform::openLibrary(RIZA_RA_LIBRARY_PATH, gLoadError);
+        gLibrary = os::openLibrary(RIZA_RA_LIBRARY_PATH, gLoadError);
     }
     return gLibrary;
 }
@@ -56,7 +58,7 @@ void* findNativeOrFail(const std::string& name, int argumentBytes) {
         ADD_FAILURE() << "cannot load " << RIZA_RA_LIBRARY_PATH << ": " << gLoadError;
         return nullptr;
     }
-    void* function = platform::findNative(library, name, argumentBytes);
+    void* function = os::findNative(library, name, argumentBytes);
     if (function == nullptr) ADD_FAILURE() << "the library does not export " << name;
     return function;
 }
@@ -133,7 +135,7 @@ CallScope::CallScope(FakeVm& vm) : vm_(vm) {
     clearEvents();
     vm_.beginCall();
     std::fflush(stderr);
-    gCapturing = platform::redirectStderr();
+    gCapturing = os::redirectStderr();
     if (!gCapturing) ADD_FAILURE() << "cannot redirect the standard error stream";
     // Fully buffered, so that a line the library does not flush stays visible as unflushed.
     std::setvbuf(stderr, gStderrBuffer, _IOFBF, sizeof gStderrBuffer);
@@ -141,21 +143,43 @@ CallScope::CallScope(FakeVm& vm) : vm_(vm) {
     gHeap.strdups = 0;
     gHeap.mallocs = 0;
     gStreamCalls.clear();
-    if (gLibrary != nullptr) platform::watchHeapOf(gLibrary);
+    if (gLibrary != nullptr) os::watchHeapOf(gLibrary);
 }
 
 CallScope::~CallScope() {
-    platform::stopWatchingHeap();
+    os::stopWatchingHeap();
     gHeap.failStrdup = 0;
     gHeap.failMalloc = 0;
     drainStderr();
     std::fflush(stderr);
-    if (gCapturing) logStderr(platform::readRedirectedStderr(), false);
+    if (gCapturing) logStderr(os::readRedirectedStderr(), false);
     setBeforeEventHook(nullptr);
-    platform::restoreStderr();
+    os::restoreStderr();
     std::setvbuf(stderr, nullptr, _IONBF, 0);
     gCapturing = false;
     vm_.endCall();
+}
+
+void keepFailedRowLog(const std::string* text) {
+    const char* directory = std::getenv("RIZA_FAILED_ROWS_DIR");
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (directory == nullptr || *directory == '\0' || test == nullptr) return;
+    std::string suite = test->test_suite_name();
+    for (char& c : suite) {
+        if (c == '/') c = '.';
+    }
+    const std::string name = test->name();
+    const std::filesystem::path file =
+        std::filesystem::path(directory) / (suite + "." + name.substr(name.rfind('/') + 1) + ".log");
+    std::error_code ignored;
+    if (text == nullptr) {
+        std::filesystem::remove(file, ignored);
+        return;
+    }
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << "test: " << test->test_suite_name() << "." << name << "\n" << *text;
+    if (!out) ADD_FAILURE() << "cannot write the row's event log to " << file.string();
 }
 
 void BridgeTest::SetUp() {

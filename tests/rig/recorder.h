@@ -3,8 +3,8 @@
 // One instance lives in libriza_recorder, loaded once into the test program, so the fake JNIEnv,
 // the heap watch, the captured standard error stream and the three service doubles all append to
 // the same log and the order of what happened is one list of strings.
-#ifndef RIZA_DOUBLES_RECORDER_H
-#define RIZA_DOUBLES_RECORDER_H
+#ifndef RIZA_RIG_RECORDER_H
+#define RIZA_RIG_RECORDER_H
 
 #include <cstddef>
 #include <cstdint>

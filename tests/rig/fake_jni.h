@@ -6,8 +6,8 @@
 // checked (calls with an exception pending, bytes given back twice or with the wrong String,
 // local references deleted that are not live), and any request that the VM may refuse can be
 // refused on purpose.
-#ifndef RIZA_CONFORMANCE_FAKE_JNI_H
-#define RIZA_CONFORMANCE_FAKE_JNI_H
+#ifndef RIZA_RIG_FAKE_JNI_H
+#define RIZA_RIG_FAKE_JNI_H
 
 #include <jni.h>
 

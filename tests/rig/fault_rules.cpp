@@ -1,4 +1,4 @@
-#include "sweep.h"
+#include "fault_rules.h"
 
 #include <map>
 #include <set>

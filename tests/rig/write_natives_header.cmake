@@ -48,13 +48,13 @@ foreach(name IN LISTS listed)
 endforeach()
 riza_report_failures("${LIST} does not match the JNI headers in ${HEADERS}" failures)
 
-set(text "// Written by the build from tests/conformance/natives.list; edit the list, not this file.
+set(text "// Written by the build from tests/rig/natives.list; edit the list, not this file.
 //
 // One binding per native, typed by the JNI header of its class, in a namespace named after the
 // class (rig::natives::HBCat::cHBCatOpenEx()); the whole list as a table; and a walk over it that
 // hands each native's binding to a generic caller.
-#ifndef RIZA_CONFORMANCE_NATIVES_H
-#define RIZA_CONFORMANCE_NATIVES_H
+#ifndef RIZA_RIG_NATIVES_H
+#define RIZA_RIG_NATIVES_H
 
 ")
 list(SORT classes)

@@ -1,8 +1,8 @@
 // The natives of HBCatCtx and HBCat, bound from natives.list (hbCatCtx::cHBCatOpenEx() and
 // hbCat::cHBCatOpenEx() are the two natives of that name), and how the conversion of a name
 // list into a String[] reads in the event log.
-#ifndef RIZA_CONFORMANCE_CELL_LIBRARY_H
-#define RIZA_CONFORMANCE_CELL_LIBRARY_H
+#ifndef RIZA_RIG_CELL_LIBRARY_H
+#define RIZA_RIG_CELL_LIBRARY_H
 
 #include <cstddef>
 #include <initializer_list>

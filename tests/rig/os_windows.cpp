@@ -1,11 +1,11 @@
-// The rig's platform layer for 32-bit Windows (run under wine).
+// The rig's OS layer for 32-bit Windows (run under wine).
 //
 // The natives are found by their stdcall names. The heap and stream watch rewrites riza_ra.dll's
 // own import table: its slots for malloc, free, strdup (the C runtime exports strdup as _strdup),
 // fprintf and fflush then point at the hooks below, so exactly the library's calls reach them
 // and nobody else's. The slots stay rewritten for the rest of the run; outside a watched call
 // the hooks pass straight through to the C runtime.
-#include "platform.h"
+#include "os.h"
 
 #include <windows.h>
 
@@ -109,7 +109,7 @@ long long gReadOffset = 0;
 
 }  // namespace
 
-namespace rig::platform {
+namespace rig::os {
 
 void* openLibrary(const std::string& path, std::string& error) {
     HMODULE library = LoadLibraryA(path.c_str());
@@ -190,4 +190,4 @@ void watchHeapOf(void* library) {
 
 void stopWatchingHeap() { gWatching = false; }
 
-}  // namespace rig::platform
+}  // namespace rig::os

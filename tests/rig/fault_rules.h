@@ -15,8 +15,8 @@
 //   - a result is the clean run's, or what a fault may leave of it: a null String or array, an
 //     array whose elements after the first one not stored keep the empty initial String, a
 //     record whose fields after the first one not set keep their old values.
-#ifndef RIZA_FAULTS_SWEEP_H
-#define RIZA_FAULTS_SWEEP_H
+#ifndef RIZA_RIG_FAULT_RULES_H
+#define RIZA_RIG_FAULT_RULES_H
 
 #include <jni.h>
 

@@ -1,10 +1,10 @@
-// The rig's platform layer for Linux, 64-bit and 32-bit.
+// The rig's OS layer for Linux, 64-bit and 32-bit.
 //
 // The heap and stream watch interposes malloc, free, strdup, fprintf and fflush: the test program
 // exports them (it is linked with ENABLE_EXPORTS), so the loader binds riza_ra's calls to them.
 // Only calls whose return address lies in the library's mapped segments are routed to the hooks;
 // all others go straight to the C library.
-#include "platform.h"
+#include "os.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -142,7 +142,7 @@ int fflush(std::FILE* stream) {
 
 }  // extern "C"
 
-namespace rig::platform {
+namespace rig::os {
 
 void* openLibrary(const std::string& path, std::string& error) {
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -210,4 +210,4 @@ void watchHeapOf(void* library) {
 
 void stopWatchingHeap() { gWatching = false; }
 
-}  // namespace rig::platform
+}  // namespace rig::os
