@@ -30,7 +30,7 @@ class CategorySetTest {
     @TempDir
     Path root;
 
-    private final List<Long> sets = new ArrayList<>();
+    private final Engine.Sets sets = new Engine.Sets();
 
     @BeforeEach
     void writeFiles() throws IOException {
@@ -42,13 +42,11 @@ class CategorySetTest {
 
     @AfterEach
     void freeSets() {
-        for (long set : sets) CategoryNI.kxCatFreeHandle(set);
+        sets.freeAll();
     }
 
     private long set() {
-        long set = Engine.newSet(root);
-        sets.add(set);
-        return set;
+        return sets.newSet(root);
     }
 
     @Test
@@ -56,7 +54,7 @@ class CategorySetTest {
         long first = CategoryNI.kxCatInit(root.toString(), 0, 0);
         assertEquals(Engine.SET, CategoryNI.kxCatGetSpecType(first));
         long second = CategoryNI.kxCatInit(root.toString(), 0, first);
-        sets.add(second);
+        sets.keep(second);
         assertNotEquals(0, second);
         assertEquals(0, CategoryNI.kxCatGetSpecType(first), "the previous set is gone");
         assertEquals(Engine.SET, CategoryNI.kxCatGetSpecType(second));
@@ -75,7 +73,7 @@ class CategorySetTest {
         Files.createDirectory(root.resolve("sub"));
         Engine.write(root.resolve("sub/c.kxc"), Engine.EMPTY_FILE);
         long child = CategoryNI.kxCatInit("sub", parent, 0);
-        sets.add(child);
+        sets.keep(child);
         assertEquals(parent, CategoryNI.kxCatGetParent(child));
         long file = CategoryNI.kxCatAddCatFile(child, "c.kxc", null);
         assertEquals(root.resolve("sub/c.kxc").toString(), CategoryNI.kxCatGetFilePath(file));

@@ -47,6 +47,26 @@ final class Engine {
         return set;
     }
 
+    /** The category sets one test makes, freed together after it. */
+    static final class Sets {
+        private final List<Long> made = new ArrayList<>();
+
+        long newSet(Path root) {
+            return keep(Engine.newSet(root));
+        }
+
+        /** A set made some other way, to be freed with the rest. */
+        long keep(long set) {
+            made.add(set);
+            return set;
+        }
+
+        void freeAll() {
+            for (long set : made) CategoryNI.kxCatFreeHandle(set);
+            made.clear();
+        }
+    }
+
     /** Every handle an iterator yields, in order; the iterator is freed. */
     static List<Long> walk(long container, int kind, long second, long third) {
         long iterator = CategoryNI.kxCatGetIter(container, kind, second, third);

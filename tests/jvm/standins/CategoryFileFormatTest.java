@@ -30,17 +30,15 @@ class CategoryFileFormatTest {
     @TempDir
     Path root;
 
-    private final List<Long> sets = new ArrayList<>();
+    private final Engine.Sets sets = new Engine.Sets();
 
     @AfterEach
     void freeSets() {
-        for (long set : sets) CategoryNI.kxCatFreeHandle(set);
+        sets.freeAll();
     }
 
     private long set() {
-        long set = Engine.newSet(root);
-        sets.add(set);
-        return set;
+        return sets.newSet(root);
     }
 
     static Stream<Arguments> goodFiles() {

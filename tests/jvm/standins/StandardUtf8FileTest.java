@@ -44,17 +44,15 @@ class StandardUtf8FileTest {
     @TempDir
     Path root;
 
-    private final List<Long> sets = new ArrayList<>();
+    private final Engine.Sets sets = new Engine.Sets();
 
     @AfterEach
     void freeSets() {
-        for (long set : sets) CategoryNI.kxCatFreeHandle(set);
+        sets.freeAll();
     }
 
     private long set() {
-        long set = Engine.newSet(root);
-        sets.add(set);
-        return set;
+        return sets.newSet(root);
     }
 
     private static byte[] bytes(String hex) {
