@@ -64,6 +64,12 @@ class LoadTest {
             ProcessBuilder builder = new ProcessBuilder(command).redirectOutput(out.toFile())
                 .redirectError(err.toFile()).redirectInput(ProcessBuilder.Redirect.from(new File("/dev/null")));
             builder.environment().putAll(PROGRAM_PATH);
+            // Under AddressSanitizer every freed block first waits in its quarantine (hundreds of
+            // MB), which the resident set would measure instead of what the natives keep.
+            String sanitizerOptions = System.getenv("ASAN_OPTIONS");
+            if (sanitizerOptions != null) {
+                builder.environment().put("ASAN_OPTIONS", sanitizerOptions + ":quarantine_size_mb=0");
+            }
             Process child = builder.start();
             assertTrue(child.waitFor(200, TimeUnit.SECONDS), "the child finishes");
             String stdout = Files.readString(out, StandardCharsets.UTF_8);
