@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # make bench: the cost per call of the bridge against two floors of the JNI work it must do (the
-# least the contract allows, and the same giving up every list element's local reference), and
+# least a correct native may do, and the same giving up every list element's local reference), and
 # against JNA and the FFM API, on the 64-bit JVM and the 32-bit one; every row on both, and a
 # workload row, one pass of a demo-like sequence of calls.
 #

@@ -267,7 +267,7 @@ public final class Report {
     }
 
     private void printTable(String mainLeg, String ffmLeg, String i386Leg) {
-        System.out.println("floor: the least JNI work the contract allows (a list keeps its local references while "
+        System.out.println("floor: the least JNI work a correct native may do (a list keeps its local references while "
                            + "they fit the guaranteed 16); deleting floor: the same, giving up every list element's "
                            + "reference.");
         System.out.println("ratios: median [quartiles] of pairs; after a floor ratio, '=' when 1.00 lies within the "
