@@ -31,15 +31,16 @@ jobjectArray sMkJavaStringArray(Vm& vm, const char* const* list) {
         writeDiagnosticLine("sMkJavaStringArray NewObjectArray returns NULL\n");
         return nullptr;
     }
-    vm.deleteLocalRef(empty);
+    // The class, the empty string and the array are held beside the elements' references.
+    const bool dropsReferences = count > kGuaranteedLocalRefs - 3;
+    if (dropsReferences) vm.deleteLocalRef(empty);
 
-    // Each new String is dropped once stored, so a list of any length holds a few references.
     // A String the VM will not make ends the filling; the rest keep the empty string.
     for (jsize index = 0; index < count; ++index) {
         jstring element = vm.newStringUTF(list[index]);
         if (element == nullptr) break;
         vm.setObjectArrayElement(array, index, element);
-        vm.deleteLocalRef(element);
+        if (dropsReferences) vm.deleteLocalRef(element);
     }
     return array;
 }

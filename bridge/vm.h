@@ -9,6 +9,12 @@
 
 #include <jni.h>
 
+// The local references every native call may make without asking the VM for more. A conversion
+// whose references fit keeps them until the call returns, when the VM frees them anyway: deleting
+// them would buy nothing. A longer one gives up each element's reference once it is stored, so
+// that a list of any length holds a bounded number.
+constexpr jsize kGuaranteedLocalRefs = 16;
+
 class Vm {
 public:
     explicit Vm(JNIEnv* env) : env_(env) {}

@@ -11,7 +11,8 @@ namespace {
 
 // Sets one String field of the record to a new String of text; a null text leaves the field as
 // it was and needs no field. False when the field was needed but could not be set: the class
-// lacks it (the VM's NoSuchFieldError stays pending) or the VM refused a request.
+// lacks it (the VM's NoSuchFieldError stays pending) or the VM refused a request. The String's
+// local reference is kept: the class and four Strings fit in kGuaranteedLocalRefs.
 bool setTextField(Vm& vm, jobject record, jclass recordClass, const char* fieldName, const char* text) {
     if (text == nullptr) return true;
     jstring value = vm.newStringUTF(text);
@@ -19,7 +20,6 @@ bool setTextField(Vm& vm, jobject record, jclass recordClass, const char* fieldN
     jfieldID field = vm.getFieldID(recordClass, fieldName, "Ljava/lang/String;");
     if (field == nullptr) return false;
     vm.setObjectField(record, field, value);
-    vm.deleteLocalRef(value);
     return true;
 }
 

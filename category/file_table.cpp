@@ -14,6 +14,8 @@ FileTable::FileTable(Vm& vm, jobjectArray names) : entries_(fixed_) {
         }
     }
 
+    // Each element read is a new local reference, and nothing else is held beside them.
+    const bool dropsReferences = count > kGuaranteedLocalRefs;
     jsize copied = 0;
     for (jsize index = 0; index < count && copied < capacity - 1; ++index) {
         jstring name = static_cast<jstring>(vm.getObjectArrayElement(names, index));
@@ -22,8 +24,7 @@ FileTable::FileTable(Vm& vm, jobjectArray names) : entries_(fixed_) {
         if (bytes == nullptr) break;
         char* copy = strdup(bytes);
         vm.releaseStringUTFChars(name, bytes);
-        // Dropped at once so that a long list holds a bounded number of local references.
-        vm.deleteLocalRef(name);
+        if (dropsReferences) vm.deleteLocalRef(name);
         if (copy == nullptr) break;
         entries_[copied++] = copy;
     }

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# make bench: the cost per call of the bridge against the floor of the JNI work it must do, and
-# against JNA and the FFM API, on the 64-bit JVM and the 32-bit one.
+# make bench: the cost per call of the bridge against two floors of the JNI work it must do (the
+# least a correct native may do, and the same giving up every list element's local reference), and
+# against JNA and the FFM API, on the 64-bit JVM and the 32-bit one; every row on both, and a
+# workload row, one pass of a demo-like sequence of calls.
 #
 # Measures the library the legs test and ship: the one in BUILD/linux-x86_64 and
 # BUILD/linux-i386, built through those presets when it is not up to date. Builds only its own
 # parts, the benchmark services (libkxCat.so, libhbpiServices.so, libhbpi.so with fixed
 # answers), the floor natives and the harness, in build-bench/ (and build-bench/i386/), runs
 # several forked JVMs per leg and prints one table; its last line is
-# "worst bridge/floor ratio: X.XX". The plot of String[] cost against the number of names goes
+# "worst bridge/floor ratio: X.XX", the worst median against the least-work floor. The plot of String[] cost against the number of names goes
 # to build-bench/string_array.png.
 #
 # BENCH_FORKS, BENCH_ROUNDS and BENCH_ITERATION_MS change the run's length; BUILD and JOBS are
@@ -26,8 +28,9 @@ unset MAKEFLAGS MFLAGS MAKELEVEL  # the builds run with JOBS, not under a callin
 results=$out/results
 jna_jar=/usr/share/java/jna.jar
 
-main_rows=handle,stringIn:16,stringIn:1024,stringOut,copiedText,cells:10,cells:1000,cells:100000,fileList:1023,libObj
-i386_rows=handle,stringIn:16,stringIn:1024,cells:10,cells:1000,cells:100000
+# Every row runs on both legs.
+rows=handle,stringIn:16,stringIn:1024,textIn:16,stringOut,copiedText,failure,cells:10,cells:1000,cells:100000
+rows+=,members:1000,fileList:1023,fileList:1024,fileList:100000,libObj,initPrevious,iterWalk:1000,workload
 plot_rows=cells:10,cells:30,cells:100,cells:300,cells:1000,cells:3000,cells:10000,cells:30000,cells:100000,cells:300000,cells:1000000
 
 # The heap is sized and touched before the first measurement, so that no page fault of the
@@ -54,7 +57,9 @@ build_library() {  # preset
 }
 
 # Runs the forks of one leg; odd forks take the columns in reverse order, so that neither
-# column always runs first in a round.
+# column always runs first in a round. The JVM's stderr goes to /dev/null: the failure row writes
+# a line per call, which a terminal would slow down to its own pace (the harness reports its own
+# failures on stdout).
 run_leg() {  # java, library dir, build dir, classpath, leg, columns, rows, forks, rounds, extra JVM flags...
     local java=$1 library=$2 dir=$3 classpath=$4 leg=$5 columns=$6 rows=$7 count=$8 leg_rounds=$9
     shift 9
@@ -66,7 +71,11 @@ run_leg() {  # java, library dir, build dir, classpath, leg, columns, rows, fork
         LD_LIBRARY_PATH=$dir/services "$java" "${jvm_flags[@]}" "$@" \
             -Djava.library.path="$library:$dir/lib" -cp "$classpath" \
             bench.Harness "$leg" "$fork" "$order" "$rows" "$leg_rounds" "$iteration_ms" \
-            >"$results/$leg-$fork.txt"
+            >"$results/$leg-$fork.txt" 2>/dev/null || {
+            cat "$results/$leg-$fork.txt" >&2
+            echo "tools/bench.sh: the $leg JVM $fork failed (output above)" >&2
+            exit 1
+        }
     done
 }
 
@@ -110,22 +119,23 @@ if [ -x "$java32" ]; then
     lib32=$build_root/linux-i386/lib
 fi
 
-echo "== x86_64: bridge, floor, JNA on $("$java" -version 2>&1 | head -1) ($forks JVMs) =="
-run_leg "$java" "$lib64" "$out" "$classes:$jna_jar" x86_64 bridge,floor,jna "$main_rows" "$forks" "$rounds"
+echo "== x86_64: bridge, floor, deleting floor, JNA on $("$java" -version 2>&1 | head -1) ($forks JVMs) =="
+run_leg "$java" "$lib64" "$out" "$classes:$jna_jar" x86_64 bridge,floor,deleting,jna "$rows" "$forks" "$rounds"
 
 if [ -n "$ffm_jdk" ]; then
     echo "== x86_64: bridge, FFM on $("$ffm_jdk/bin/java" -version 2>&1 | head -1) ($((forks > 3 ? 3 : forks)) JVMs) =="
-    run_leg "$ffm_jdk/bin/java" "$lib64" "$out" "$out/ffm-classes:$classes" x86_64-ffm bridge,ffm "$main_rows" \
+    run_leg "$ffm_jdk/bin/java" "$lib64" "$out" "$out/ffm-classes:$classes" x86_64-ffm bridge,ffm "$rows" \
         $((forks > 3 ? 3 : forks)) "$rounds" --enable-native-access=ALL-UNNAMED
 fi
 
 if [ -x "$java32" ]; then
-    echo "== i386: bridge, floor on $("$java32" -version 2>&1 | head -1) ($forks JVMs) =="
-    run_leg "$java32" "$lib32" "$out/i386" "$out/i386/classes" i386 bridge,floor "$i386_rows" "$forks" "$rounds"
+    # No JNA column: Debian's JNA has no 32-bit native part.
+    echo "== i386: bridge, floor, deleting floor on $("$java32" -version 2>&1 | head -1) ($forks JVMs) =="
+    run_leg "$java32" "$lib32" "$out/i386" "$out/i386/classes" i386 bridge,floor,deleting "$rows" "$forks" "$rounds"
 fi
 
 echo "== plot: String[] out, 10 to 1,000,000 names (2 JVMs) =="
-run_leg "$java" "$lib64" "$out" "$classes" plot bridge,floor "$plot_rows" 2 15
+run_leg "$java" "$lib64" "$out" "$classes" plot bridge,floor,deleting "$plot_rows" 2 15
 "$java" -cp "$classes" bench.Report plot "$out/string_array.dat" plot "$results"/plot-*.txt
 gnuplot -e "data='$out/string_array.dat'; output='$out/string_array.png'" "$root/bench/string_array.gp"
 echo "plot: $out/string_array.png"

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench_services.h"
+
 namespace {
 
 const char kCategoryName[] = "bench_category_01";
@@ -59,15 +61,18 @@ unsigned char hbCatSubItem(void*, const char* item) { return item != nullptr ? 1
 const char* hbCatGetCatName(void*) { return kCategoryName; }
 int32_t hbCatIsObjInCat(const char* object, void*) { return object != nullptr ? 1 : 0; }
 
-// A fresh malloc'd list of as many cells as the handle says, which the caller frees.
+// A fresh malloc'd list of as many members as the handle says, which the caller frees: all cells,
+// or categories and cells by turns when the handle carries BENCH_MIXED_MEMBERS.
 unsigned char hbCatGetCatMembers(void* category, MemberEntry** members) {
-    const std::size_t count = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(category));
+    const auto value = reinterpret_cast<std::uintptr_t>(category);
+    const bool mixed = (value & BENCH_MIXED_MEMBERS) != 0;
+    const std::size_t count = static_cast<std::size_t>(value & ~std::uintptr_t{BENCH_MIXED_MEMBERS});
     if (count > kMostMembers) return 0;
     const std::vector<const char*>& names = memberNames();
     MemberEntry* list = static_cast<MemberEntry*>(std::malloc((count + 1) * sizeof(MemberEntry)));
     if (list == nullptr) return 0;
     for (std::size_t index = 0; index < count; ++index) {
-        list[index].kind = MEMBER_KIND_CELL;
+        list[index].kind = mixed && index % 2 == 0 ? MEMBER_KIND_CATEGORY : MEMBER_KIND_CELL;
         list[index].name = names[index];
     }
     list[count].kind = 0;

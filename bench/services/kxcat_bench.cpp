@@ -3,6 +3,9 @@
 // The bridge, the floor natives and the JNA and FFM variants all call these same functions.
 #include "kxcat.h"
 
+#include <cstdint>
+#include <cstdlib>
+
 #include "bench_services.h"
 
 namespace {
@@ -15,6 +18,8 @@ const char kView[] = "layout";
 const char kFile[] = "/bench/benchLib/cell_a_0001/layout/layout.oa";
 
 void* const kSomeObject = reinterpret_cast<void*>(0x1000);
+// The one category whose inspection fails; its name is stored all the same.
+void* const kFailingObject = reinterpret_cast<void*>(BENCH_FAILING_HANDLE);
 
 }  // namespace
 
@@ -53,9 +58,9 @@ int kxCatInspectFile(void*, const char** path, const char** libraryName) {
     if (libraryName != nullptr) *libraryName = kLibrary;
     return 0;
 }
-int kxCatInspectCat(void*, const char** name, void*, void*, void*, void*) {
+int kxCatInspectCat(void* category, const char** name, void*, void*, void*, void*) {
     *name = kCategoryName;
-    return 0;
+    return category == kFailingObject ? 1 : 0;
 }
 const char* kxCatGetHierCatName(void*) { return kCategoryName; }
 int kxCatInspectInclude(void*, void** file) {
@@ -81,9 +86,23 @@ int kxCatInspectElem(void*, const char** library, const char** cell, const char*
     *file = kFile;
     return 0;
 }
-void* kxCatGetIter(void*, int, void*, void*, void*) { return kSomeObject; }
-void* kxCatIterNext(void*) { return nullptr; }
-int kxCatFreeIter(void*) { return 0; }
+// The object an iterator walks is read as the number of elements it yields, as a category handle
+// of the cell-library services is read as its number of members; the iterator is a countdown.
+void* kxCatGetIter(void* object, int, void*, void*, void*) {
+    auto* remaining = static_cast<std::uintptr_t*>(std::malloc(sizeof(std::uintptr_t)));
+    if (remaining != nullptr) *remaining = reinterpret_cast<std::uintptr_t>(object);
+    return remaining;
+}
+void* kxCatIterNext(void* iterator) {
+    auto* remaining = static_cast<std::uintptr_t*>(iterator);
+    if (remaining == nullptr || *remaining == 0) return nullptr;
+    --*remaining;
+    return kSomeObject;
+}
+int kxCatFreeIter(void* iterator) {
+    std::free(iterator);
+    return 0;
+}
 int kxCatGetSpecType(void*) { return 1; }
 void* kxCatGetParent(void*) { return kSomeObject; }
 

@@ -348,24 +348,61 @@ class Members : public RowTest {};
 TEST_P(Members, Row) { check(); }
 INSTANTIATE_TEST_SUITE_P(CellCategory, Members, ::testing::ValuesIn(memberRows()), rowName);
 
-// The String of each element is given up right after it is stored, so a long member list holds
-// a few local references at a time.
+// Up to 13 names the String of each element is kept until the call returns (with the class, the
+// empty string and the array, 16 local references: what every native call may make); past that,
+// the empty string and each element's String are given up once stored. The count that decides
+// is that of the names picked, not that of the member list.
+struct ElementReferences {
+    std::string name;
+    int cells;
+    bool dropped;
+};
+
+const ElementReferences kElementReferences[] = {
+    {"13 cells among 26 members: every String is kept", 13, false},
+    {"14 cells: each String is given up once stored", 14, true},
+};
+
 class MemberStrings : public BridgeTest {};
 
-TEST_F(MemberStrings, EachElementStringIsDroppedOnceStored) {
-    script("hbCatGetCatMembers", answer(1, {membersOut({{1, "x"}, {2, "k"}, {1, "y"}, {1, "z"}})}));
-    ASSERT_NE(call(hbCat::cHBCatGetCells(), jlong{7}), nullptr);
-    const std::vector<std::string>& all = allEvents();
-    int stored = 0;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (all[i].rfind("SetObjectArrayElement a1 ", 0) != 0) continue;
-        ++stored;
-        const std::string element = all[i].substr(all[i].rfind(' ') + 1);
-        ASSERT_LT(i + 1, all.size());
-        EXPECT_EQ(all[i + 1], "DeleteLocalRef " + element) << "after " << all[i];
+TEST_F(MemberStrings, ElementStringsAreKeptWithinTheGuaranteedReferencesAndDroppedPastThem) {
+    for (const ElementReferences& row : kElementReferences) {
+        SCOPED_TRACE(row.name);
+        reset();
+        std::vector<Member> members;
+        std::vector<std::string> names;
+        for (int i = 0; i < row.cells; ++i) names.push_back("c" + std::to_string(i));
+        for (const std::string& name : names) {
+            members.push_back({2, "k"});
+            members.push_back({1, name.c_str()});
+        }
+        script("hbCatGetCatMembers", answer(1, {membersOut(members)}));
+        jobjectArray array = call(hbCat::cHBCatGetCells(), jlong{7});
+        ASSERT_NE(array, nullptr);
+        EXPECT_EQ(vm.elementsOf(array).size(), names.size());
+
+        const std::vector<std::string>& all = allEvents();
+        int stored = 0;
+        int deleted = 0;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (all[i].rfind("DeleteLocalRef ", 0) == 0) ++deleted;
+            if (all[i].rfind("NewObjectArray ", 0) == 0 && row.dropped) {
+                const std::string empty = all[i].substr(all[i].rfind(' ') + 1);
+                ASSERT_LT(i + 1, all.size());
+                EXPECT_EQ(all[i + 1], "DeleteLocalRef " + empty) << "the empty string, once the array holds it";
+            }
+            if (all[i].rfind("SetObjectArrayElement ", 0) != 0) continue;
+            ++stored;
+            if (!row.dropped) continue;
+            const std::string element = all[i].substr(all[i].rfind(' ') + 1);
+            ASSERT_LT(i + 1, all.size());
+            EXPECT_EQ(all[i + 1], "DeleteLocalRef " + element) << "after " << all[i];
+        }
+        EXPECT_EQ(stored, row.cells);
+        EXPECT_EQ(deleted, row.dropped ? row.cells + 1 : 0);
+        EXPECT_EQ(vm.peakLocalRefs(), row.dropped ? 3 : 3 + row.cells);
+        EXPECT_LE(vm.peakLocalRefs(), 16);
     }
-    EXPECT_EQ(stored, 3);
-    EXPECT_LE(vm.peakLocalRefs(), 4);
 }
 
 }  // namespace

@@ -202,8 +202,53 @@ TEST_F(LongFileLists, EveryNameReachesTheEngineAndEveryCopyIsFreed) {
         EXPECT_EQ(summary.copiesFreedAfterCall, all);
         EXPECT_EQ(summary.blocksFreedAfterCall, summary.blocksMade);
         EXPECT_EQ(summary.othersAfterCall, 0u);
-        // Each element's local reference is given up once its name is copied.
-        EXPECT_LE(vm.peakLocalRefs(), 4);
+        // Past 16 names each element's local reference is given up once its name is copied.
+        EXPECT_EQ(vm.peakLocalRefs(), count <= 16 ? count : 1);
+        EXPECT_TRUE(vm.violations().empty());
+    }
+}
+
+// Both methods, at the threshold: a list of up to 16 names keeps each element's reference until
+// the call returns (every native call may make 16); one of 17 gives each up right after the
+// bytes of its name go back, before the next element is taken.
+TEST_F(LongFileLists, ElementReferencesAreKeptUpTo16NamesAndDroppedPastThem) {
+    struct Case {
+        const char* method;
+        int count;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"kxCatSetFileList", 16, false},
+        {"kxCatSetFileList", 17, true},
+        {"kxCatAppendFileList", 16, false},
+        {"kxCatAppendFileList", 17, true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(std::string(row.method) + ", " + std::to_string(row.count) + " names");
+        reset();
+        const std::vector<std::string> names = fileNames(row.count);
+        jobjectArray array = vm.stringArray(Names(names.begin(), names.end()));
+        script(row.method, answer(1));
+        const bool append = std::string(row.method) == "kxCatAppendFileList";
+        EXPECT_EQ(append ? call(natives::kxCatAppendFileList(), jlong{7}, array, jboolean{1})
+                         : call(natives::kxCatSetFileList(), jlong{7}, array),
+                  1);
+
+        const std::vector<std::string>& all = allEvents();
+        int released = 0;
+        int deleted = 0;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (all[i].rfind("DeleteLocalRef ", 0) == 0) ++deleted;
+            if (all[i].rfind("ReleaseStringUTFChars ", 0) != 0) continue;
+            ++released;
+            if (!row.dropped) continue;
+            const std::string element = all[i].substr(all[i].rfind(' ') + 1);
+            ASSERT_LT(i + 1, all.size());
+            EXPECT_EQ(all[i + 1], "DeleteLocalRef " + element) << "after " << all[i];
+        }
+        EXPECT_EQ(released, row.count);
+        EXPECT_EQ(deleted, row.dropped ? row.count : 0);
+        EXPECT_EQ(vm.peakLocalRefs(), row.dropped ? 1 : row.count);
         EXPECT_TRUE(vm.violations().empty());
     }
 }

@@ -196,5 +196,17 @@ class GetLibObj : public RowTest {};
 TEST_P(GetLibObj, Row) { check(); }
 INSTANTIATE_TEST_SUITE_P(LibraryObject, GetLibObj, ::testing::ValuesIn(kLibObjRows), rowName);
 
+// The class and the four Strings fit the 16 local references every native call may make, so
+// none is deleted: the call makes exactly the VM calls of its rows.
+class LibObjReferences : public BridgeTest {};
+
+TEST_F(LibObjReferences, TheFourStringsAreKeptUntilTheCallReturns) {
+    jobject record = makeRecord(*this, {});
+    script("kxCatInspectElem", allFour(0));
+    EXPECT_EQ(getLibObj(*this, record), "1 libString=\"l\" cellString=\"c\" viewString=\"v\" fileString=\"f\"");
+    for (const std::string& event : allEvents()) EXPECT_NE(event.rfind("DeleteLocalRef ", 0), 0u) << event;
+    EXPECT_EQ(vm.peakLocalRefs(), 5);
+}
+
 }  // namespace
 }  // namespace rig

@@ -1,5 +1,6 @@
 // Long lists in both directions: every name arrives, in order, and the most local references
-// alive at once within the call is the same for a list of three names as for a list of a million.
+// alive at once within the call never passes the 16 every native call may make: a short list
+// keeps its references until the call returns, a longer one holds the same few for any length.
 #include <functional>
 #include <string>
 #include <vector>
@@ -110,15 +111,16 @@ TEST(LongLists, StringArrayResultsHoldABoundedNumberOfLocalReferences) {
     };
     for (const ResultPath& path : paths) {
         SCOPED_TRACE(path.name);
-        const Measured shortList = measure(path, 3);
-        const Measured longList = measure(path, path.longest);
-        EXPECT_TRUE(shortList.sameNames);
-        EXPECT_TRUE(longList.sameNames) << path.longest << " names";
-        EXPECT_TRUE(shortList.listReleased);
-        EXPECT_TRUE(longList.listReleased);
-        EXPECT_EQ(longList.peak, shortList.peak) << "local references alive at once grow with the list";
-        // The class, the empty initial string and the array, and one element at a time.
-        EXPECT_LE(longList.peak, 4);
+        // Up to 13 names the class, the empty initial string, the array and every element are
+        // kept: 16 at most. Past them the empty string and each element go once stored.
+        for (int count : {3, 13, 14, 17, path.longest}) {
+            SCOPED_TRACE(std::to_string(count) + " names");
+            const Measured list = measure(path, count);
+            EXPECT_TRUE(list.sameNames);
+            EXPECT_TRUE(list.listReleased);
+            EXPECT_LE(list.peak, 16);
+            EXPECT_EQ(list.peak, count <= 13 ? 3 + count : 3) << "local references alive at once";
+        }
     }
 }
 
@@ -137,9 +139,9 @@ TEST(LongLists, FileListsHoldABoundedNumberOfLocalReferences) {
     };
     for (const FileListPath& path : paths) {
         SCOPED_TRACE(path.operation);
-        int peaks[2] = {0, 0};
-        const int counts[2] = {3, 100000};
-        for (int which = 0; which < 2; ++which) {
+        int peaks[4] = {0, 0, 0, 0};
+        const int counts[4] = {3, 16, 17, 100000};
+        for (int which = 0; which < 4; ++which) {
             rig::reset();
             const std::vector<std::string> names = namesOf(counts[which]);
             NativeRun run;
@@ -167,8 +169,11 @@ TEST(LongLists, FileListsHoldABoundedNumberOfLocalReferences) {
             EXPECT_TRUE(run.vm.violations().empty());
             rig::reset();
         }
-        EXPECT_EQ(peaks[1], peaks[0]) << "local references alive at once grow with the list";
-        EXPECT_LE(peaks[1], 4);
+        // Up to 16 names every element's reference is kept; past them one is held at a time.
+        EXPECT_EQ(peaks[0], 3);
+        EXPECT_EQ(peaks[1], 16);
+        EXPECT_EQ(peaks[2], 1);
+        EXPECT_EQ(peaks[3], peaks[2]) << "local references alive at once grow with the list";
     }
 }
 

@@ -26,6 +26,17 @@ final class FfmColumn implements Column {
         return LINKER.downcallHandle(library.find(name).orElseThrow(), descriptor);
     }
 
+    private static final MethodHandle INIT = bind(ENGINE, "kxCatInit",
+        FunctionDescriptor.of(JAVA_INT, ADDRESS, ADDRESS, ADDRESS, ADDRESS, ADDRESS));
+    private static final MethodHandle FREE_HANDLE = bind(ENGINE, "kxCatFreeHandle", FunctionDescriptor.of(JAVA_INT, ADDRESS));
+    private static final MethodHandle SAVE =
+        bind(ENGINE, "kxCatSave", FunctionDescriptor.of(JAVA_INT, ADDRESS, ADDRESS, ADDRESS));
+    private static final MethodHandle ADD_CAT_FILE =
+        bind(ENGINE, "kxCatAddCatFile", FunctionDescriptor.of(JAVA_INT, ADDRESS, ADDRESS, ADDRESS, ADDRESS));
+    private static final MethodHandle GET_ITER = bind(ENGINE, "kxCatGetIter",
+        FunctionDescriptor.of(ADDRESS, ADDRESS, JAVA_INT, ADDRESS, ADDRESS, ADDRESS));
+    private static final MethodHandle ITER_NEXT = bind(ENGINE, "kxCatIterNext", FunctionDescriptor.of(ADDRESS, ADDRESS));
+    private static final MethodHandle FREE_ITER = bind(ENGINE, "kxCatFreeIter", FunctionDescriptor.of(JAVA_INT, ADDRESS));
     private static final MethodHandle IS_MODIFIED = bind(ENGINE, "kxCatIsModified", FunctionDescriptor.of(JAVA_INT, ADDRESS));
     private static final MethodHandle FIND_CAT =
         bind(ENGINE, "kxCatFindCat", FunctionDescriptor.of(ADDRESS, ADDRESS, ADDRESS, ADDRESS));
@@ -221,6 +232,148 @@ final class FfmColumn implements Column {
                 fill(record, ELEMENT);
                 sink += Column.fold(record.fileString);
             }
+            return sink;
+        };
+    }
+
+    /** The status is looked at, and a failure written as the bridge writes it, to the same stream. */
+    static String checkedCategoryName(long category) {
+        try (Arena arena = Arena.ofConfined()) {
+            MemorySegment name = arena.allocate(ADDRESS);
+            int status = (int) INSPECT_CAT.invokeExact(at(category), name, MemorySegment.NULL, MemorySegment.NULL,
+                                                       MemorySegment.NULL, MemorySegment.NULL);
+            if (status != 0) System.err.print("Java_COM_quorvel_ryl_CategoryNI_kxCatGetCatName failed.\n");
+            return textAt(name.get(ADDRESS, 0));
+        } catch (Throwable t) {
+            throw failed(t);
+        }
+    }
+
+    @Override
+    public Op failingCall() {
+        return calls -> {
+            long sink = 0;
+            for (int i = 0; i < calls; i++) sink += Column.fold(checkedCategoryName(FAILING));
+            return sink;
+        };
+    }
+
+    static long init(String text, long handle, long previous) {
+        try (Arena arena = Arena.ofConfined()) {
+            if (previous != 0) {
+                int unusedStatus = (int) FREE_HANDLE.invokeExact(at(previous));
+            }
+            MemorySegment set = arena.allocate(ADDRESS);
+            int unusedStatus = (int) INIT.invokeExact(MemorySegment.NULL, MemorySegment.NULL, arena.allocateFrom(text),
+                                                      at(handle), set);
+            return set.get(ADDRESS, 0).address();
+        } catch (Throwable t) {
+            throw failed(t);
+        }
+    }
+
+    static void freeHandle(long handle) {
+        try {
+            int unusedStatus = (int) FREE_HANDLE.invokeExact(at(handle));
+        } catch (Throwable t) {
+            throw failed(t);
+        }
+    }
+
+    static long addCatFile(long set, String first) {
+        try (Arena arena = Arena.ofConfined()) {
+            MemorySegment file = arena.allocate(ADDRESS);
+            int unusedStatus = (int) ADD_CAT_FILE.invokeExact(at(set), arena.allocateFrom(first), MemorySegment.NULL, file);
+            return file.get(ADDRESS, 0).address();
+        } catch (Throwable t) {
+            throw failed(t);
+        }
+    }
+
+    static int save(long set) {
+        try {
+            return (int) SAVE.invokeExact(at(set), MemorySegment.NULL, MemorySegment.NULL) != 0 ? 1 : 0;
+        } catch (Throwable t) {
+            throw failed(t);
+        }
+    }
+
+    static long getIter(long first) {
+        try {
+            return ((MemorySegment) GET_ITER.invokeExact(at(first), 1, MemorySegment.NULL, MemorySegment.NULL,
+                                                         MemorySegment.NULL)).address();
+        } catch (Throwable t) {
+            throw failed(t);
+        }
+    }
+
+    static long iterNext(long iterator) {
+        try {
+            return ((MemorySegment) ITER_NEXT.invokeExact(at(iterator))).address();
+        } catch (Throwable t) {
+            throw failed(t);
+        }
+    }
+
+    static int freeIter(long iterator) {
+        try {
+            return (int) FREE_ITER.invokeExact(at(iterator));
+        } catch (Throwable t) {
+            throw failed(t);
+        }
+    }
+
+    @Override
+    public Op initWithPrevious() {
+        return calls -> {
+            long sink = 0;
+            for (int i = 0; i < calls; i++) sink += init(ROOT, 0, SET);
+            return sink;
+        };
+    }
+
+    @Override
+    public Op iteratorWalk(long count) {
+        return calls -> {
+            long sink = 0;
+            for (int i = 0; i < calls; i++) {
+                long iterator = getIter(count);
+                for (long element; (element = iterNext(iterator)) != 0; ) sink += element;
+                sink += freeIter(iterator);
+            }
+            return sink;
+        };
+    }
+
+    static long pass(Record record) {
+        long sink = 0;
+        long set = init(ROOT, 0, 0);
+        sink += setFileList(set, FILES) ? 1 : 0;
+        long file = addCatFile(set, "analog.kxcat");
+        long amplifiers = findCat(file, 0, "amplifiers");
+        sink += findCat(file, amplifiers, "opamps");
+        sink += findCat(set, 0, "amplifiers/regulators");
+        long iterator = getIter(WALKED);
+        for (long element; (element = iterNext(iterator)) != 0; ) sink += Column.fold(categoryName(element));
+        sink += freeIter(iterator);
+        record.fileString = null;
+        fill(record, ELEMENT);
+        sink += Column.fold(record.fileString);
+        sink += isModified(set);
+        sink += save(set);
+        long fresh = init(ROOT, 0, set);
+        freeHandle(fresh);
+        sink += subItem(CELLS, "ldo3v3") ? 1 : 0;
+        sink += Column.fold(cellNames(CELLS));
+        return sink + file;
+    }
+
+    @Override
+    public Op workload() {
+        Record record = new Record();
+        return calls -> {
+            long sink = 0;
+            for (int i = 0; i < calls; i++) sink += pass(record);
             return sink;
         };
     }

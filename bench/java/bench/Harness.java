@@ -31,9 +31,22 @@ public final class Harness {
     private Harness() {
     }
 
-    public static void main(String[] args) throws Exception {
+    /**
+     * The JVM's stderr goes to /dev/null, as the failure row writes a line per call: a failure of
+     * the harness itself is reported on stdout.
+     */
+    public static void main(String[] args) {
+        try {
+            run(args);
+        } catch (Throwable failure) {
+            failure.printStackTrace(System.out);
+            System.exit(1);
+        }
+    }
+
+    static void run(String[] args) throws Exception {
         if (args.length != 6) {
-            System.err.println("usage: Harness leg fork columns rows rounds iterationMs");
+            System.out.println("usage: Harness leg fork columns rows rounds iterationMs");
             System.exit(2);
         }
         String leg = args[0];
@@ -83,7 +96,9 @@ public final class Harness {
             case "bridge":
                 return new BridgeColumn();
             case "floor":
-                return new FloorColumn();
+                return new FloorColumn(false);
+            case "deleting":
+                return new FloorColumn(true);
             case "jna":
                 return new JnaColumn();
             case "ffm":
@@ -103,16 +118,28 @@ public final class Harness {
                 return column.handleOnly();
             case "stringIn":
                 return column.stringIn(textOfLength(size));
+            case "textIn":
+                return column.stringIn(textOutsideAscii(size));
             case "stringOut":
                 return column.stringOut();
+            case "failure":
+                return column.failingCall();
             case "copiedText":
                 return column.copiedText("cell_a_0001/lay");
             case "cells":
                 return column.cells(size);
             case "fileList":
                 return column.fileList(fileNames(size));
+            case "members":
+                return column.cells(Column.MIXED_MEMBERS | size);
             case "libObj":
                 return column.libraryObject();
+            case "initPrevious":
+                return column.initWithPrevious();
+            case "iterWalk":
+                return column.iteratorWalk(size);
+            case "workload":
+                return column.workload();
             default:
                 throw new IllegalArgumentException("unknown row " + row);
         }
@@ -121,6 +148,14 @@ public final class Harness {
     static String textOfLength(int length) {
         StringBuilder text = new StringBuilder(length);
         for (int i = 0; i < length; i++) text.append((char) ('a' + i % 26));
+        return text.toString();
+    }
+
+    /** Two- and three-byte characters by turns, as a name in a European or Asian script. */
+    static String textOutsideAscii(int length) {
+        final String letters = "\u00e4\u00f6\u00fc\u00df\u00e9\u00f1\u03a9\u0436\u20ac\u4e2d\u6587\u540d";
+        StringBuilder text = new StringBuilder(length);
+        for (int i = 0; i < length; i++) text.append(letters.charAt(i % letters.length()));
         return text.toString();
     }
 

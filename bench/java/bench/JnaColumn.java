@@ -16,7 +16,22 @@ final class JnaColumn implements Column {
             Native.register(Engine.class, "kxCat");
         }
 
+        static native int kxCatInit(Pointer reserved1, Pointer reserved2, String text, long handle,
+                                    PointerByReference set);
+
+        static native int kxCatFreeHandle(long handle);
+
+        static native int kxCatSave(long set, String first, String second);
+
+        static native int kxCatAddCatFile(long set, String first, String second, PointerByReference file);
+
         static native int kxCatIsModified(long set);
+
+        static native long kxCatGetIter(long first, int value, long second, long third, Pointer reserved);
+
+        static native long kxCatIterNext(long iterator);
+
+        static native int kxCatFreeIter(long iterator);
 
         static native long kxCatFindCat(long first, long second, String name);
 
@@ -155,6 +170,91 @@ final class JnaColumn implements Column {
                 fill(record, ELEMENT);
                 sink += Column.fold(record.fileString);
             }
+            return sink;
+        };
+    }
+
+    /** The status is looked at, and a failure written as the bridge writes it, to the same stream. */
+    static String checkedCategoryName(long category) {
+        PointerByReference name = new PointerByReference();
+        if (Engine.kxCatInspectCat(category, name, null, null, null, null) != 0) {
+            System.err.print("Java_COM_quorvel_ryl_CategoryNI_kxCatGetCatName failed.\n");
+        }
+        Pointer text = name.getValue();
+        return text == null ? null : text.getString(0);
+    }
+
+    @Override
+    public Op failingCall() {
+        return calls -> {
+            long sink = 0;
+            for (int i = 0; i < calls; i++) sink += Column.fold(checkedCategoryName(FAILING));
+            return sink;
+        };
+    }
+
+    static long init(String text, long handle, long previous) {
+        if (previous != 0) Engine.kxCatFreeHandle(previous);
+        PointerByReference set = new PointerByReference();
+        Engine.kxCatInit(null, null, text, handle, set);
+        return Pointer.nativeValue(set.getValue());
+    }
+
+    @Override
+    public Op initWithPrevious() {
+        return calls -> {
+            long sink = 0;
+            for (int i = 0; i < calls; i++) sink += init(ROOT, 0, SET);
+            return sink;
+        };
+    }
+
+    @Override
+    public Op iteratorWalk(long count) {
+        return calls -> {
+            long sink = 0;
+            for (int i = 0; i < calls; i++) {
+                long iterator = Engine.kxCatGetIter(count, 1, 0, 0, null);
+                for (long element; (element = Engine.kxCatIterNext(iterator)) != 0; ) sink += element;
+                sink += Engine.kxCatFreeIter(iterator);
+            }
+            return sink;
+        };
+    }
+
+    static long pass(Record record) {
+        long sink = 0;
+        long set = init(ROOT, 0, 0);
+        sink += (Engine.kxCatSetFileList(set, new StringArray(FILES)) & 0xFF) != 0 ? 1 : 0;
+        PointerByReference added = new PointerByReference();
+        Engine.kxCatAddCatFile(set, "analog.kxcat", null, added);
+        long file = Pointer.nativeValue(added.getValue());
+        long amplifiers = Engine.kxCatFindCat(file, 0, "amplifiers");
+        sink += Engine.kxCatFindCat(file, amplifiers, "opamps");
+        sink += Engine.kxCatFindCat(set, 0, "amplifiers/regulators");
+        long iterator = Engine.kxCatGetIter(WALKED, 1, 0, 0, null);
+        for (long element; (element = Engine.kxCatIterNext(iterator)) != 0; ) {
+            sink += Column.fold(categoryName(element));
+        }
+        sink += Engine.kxCatFreeIter(iterator);
+        record.fileString = null;
+        fill(record, ELEMENT);
+        sink += Column.fold(record.fileString);
+        sink += Engine.kxCatIsModified(set);
+        sink += Engine.kxCatSave(set, null, null) != 0 ? 1 : 0;
+        long fresh = init(ROOT, 0, set);
+        Engine.kxCatFreeHandle(fresh);
+        sink += Services.hbCatSubItem(CELLS, "ldo3v3") != 0 ? 1 : 0;
+        sink += Column.fold(cellNames(CELLS));
+        return sink + file;
+    }
+
+    @Override
+    public Op workload() {
+        Record record = new Record();
+        return calls -> {
+            long sink = 0;
+            for (int i = 0; i < calls; i++) sink += pass(record);
             return sink;
         };
     }

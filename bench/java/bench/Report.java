@@ -142,16 +142,28 @@ public final class Report {
             case "stringIn":
                 return parts[1].equals("1024") ? "String in, 1 KiB (kxCatFindCat)"
                                                : "String in, " + size + " bytes (kxCatFindCat)";
+            case "textIn":
+                return "String in, " + size + " chars outside ASCII (kxCatFindCat)";
             case "stringOut":
                 return "String out (kxCatGetCatName)";
+            case "failure":
+                return "failing call and its line (kxCatGetCatName)";
             case "copiedText":
                 return "copied text (cHBCatSubItem)";
             case "cells":
                 return "String[] out, " + size + " names (cHBCatGetCells)";
             case "fileList":
                 return "file list, " + size + " names (kxCatSetFileList)";
+            case "members":
+                return "member filter, " + size + " members (cHBCatGetCells)";
             case "libObj":
                 return "four fields (kxCatGetLibObj)";
+            case "initPrevious":
+                return "set over a previous one (kxCatInit)";
+            case "iterWalk":
+                return "iterator walk, " + size + " elements (kxCatIterNext)";
+            case "workload":
+                return "workload: one pass of the sequence";
             default:
                 return row;
         }
@@ -170,20 +182,56 @@ public final class Report {
         return String.format("%.2f [%.2f-%.2f]", ratio.median, ratio.lower, ratio.upper);
     }
 
-    private static final String ROW_FORMAT = "%-44s %14s %14s %14s %14s %19s %19s %19s%n";
+    /** Whether 1.00 lies within the quartiles: "=" it does, "+" they lie above it, "-" below. */
+    static String side(Quantiles ratio) {
+        if (!ratio.present()) return " ";
+        return ratio.lower > 1 ? "+" : ratio.upper < 1 ? "-" : "=";
+    }
+
+    static String formatFloorRatio(Quantiles ratio) {
+        return ratio.present() ? formatRatio(ratio) + " " + side(ratio) : "-";
+    }
+
+    private static final String ROW_FORMAT = "%-50s %11s %11s %11s %11s %11s %21s %21s %19s %19s%n";
+
+    /** The worst bridge/floor ratio of a leg, by median and among those whose quartiles exclude 1.00. */
+    static final class Worst {
+        double median;
+        double outside;
+        String outsideRow = "";
+
+        void take(Quantiles ratio, String row, String leg) {
+            if (!ratio.present()) return;
+            median = Math.max(median, ratio.median);
+            if (side(ratio).equals("+") && ratio.median > outside) {
+                outside = ratio.median;
+                outsideRow = label(row) + " on " + leg;
+            }
+        }
+
+        void take(Worst other) {
+            median = Math.max(median, other.median);
+            if (other.outside > outside) {
+                outside = other.outside;
+                outsideRow = other.outsideRow;
+            }
+        }
+    }
 
     /** The rows of one leg, with FFM figures from the leg of the JVMs that have the FFM API. */
-    private double printLeg(String title, String leg, String ffmLeg) {
+    private Worst printLeg(String title, String leg, String ffmLeg) {
         System.out.println(title);
-        System.out.printf(ROW_FORMAT, "row", "bridge ns", "floor ns", "JNA ns", "FFM ns", "bridge/floor",
-                          "JNA/bridge", "FFM/bridge");
-        double worst = 0;
+        System.out.printf(ROW_FORMAT, "row", "bridge ns", "floor ns", "del. ns", "JNA ns", "FFM ns",
+                          "bridge/floor", "bridge/deleting", "JNA/bridge", "FFM/bridge");
+        Worst worst = new Worst();
         for (String row : pairs.getOrDefault(leg, Map.of()).keySet()) {
             Quantiles bridgeOverFloor = ratio(leg, row, "bridge", "floor");
-            if (bridgeOverFloor.present()) worst = Math.max(worst, bridgeOverFloor.median);
+            worst.take(bridgeOverFloor, row, leg);
             System.out.printf(ROW_FORMAT, label(row), formatNs(cost(leg, row, "bridge")),
-                              formatNs(cost(leg, row, "floor")), formatNs(cost(leg, row, "jna")),
-                              formatNs(cost(ffmLeg, row, "ffm")), formatRatio(bridgeOverFloor),
+                              formatNs(cost(leg, row, "floor")), formatNs(cost(leg, row, "deleting")),
+                              formatNs(cost(leg, row, "jna")), formatNs(cost(ffmLeg, row, "ffm")),
+                              formatFloorRatio(bridgeOverFloor),
+                              formatFloorRatio(ratio(leg, row, "bridge", "deleting")),
                               formatRatio(ratio(leg, row, "jna", "bridge")),
                               formatRatio(ratio(ffmLeg, row, "ffm", "bridge")));
         }
@@ -191,16 +239,43 @@ public final class Report {
         return worst;
     }
 
+    static String formatMicros(Quantiles cost) {
+        return cost.present() ? String.format("%.2f µs ±%.0f%%", cost.median / 1000, cost.spread() * 100) : "-";
+    }
+
+    /** The headline: one pass of the workload through each way, on each leg. */
+    private void printWorkload(String mainLeg, String ffmLeg, String i386Leg) {
+        System.out.println("workload: one pass of the demo-like sequence (32 calls: a set made, a file list of 3, a "
+                           + "file, 3 lookups, an iterator of 8 with each name, 4 fields, a save, a set over the "
+                           + "first, an item removed, 12 cells)");
+        for (String leg : new String[] {mainLeg, i386Leg}) {
+            if (!pairsOf(leg, "workload", "bridge").isEmpty()) {
+                String ffm = leg.equals(mainLeg) ? ffmLeg : "-";
+                System.out.printf("  %-7s bridge %s   bridge/floor %s   bridge/deleting floor %s   JNA/bridge %s"
+                                  + "   FFM/bridge %s%n", leg, formatMicros(cost(leg, "workload", "bridge")),
+                                  formatFloorRatio(ratio(leg, "workload", "bridge", "floor")),
+                                  formatFloorRatio(ratio(leg, "workload", "bridge", "deleting")),
+                                  formatRatio(ratio(leg, "workload", "jna", "bridge")),
+                                  formatRatio(ratio(ffm, "workload", "ffm", "bridge")));
+            }
+        }
+        System.out.println();
+    }
+
     private static String verdict(boolean met) {
         return met ? "met" : "MISSED";
     }
 
     private void printTable(String mainLeg, String ffmLeg, String i386Leg) {
-        double worst = printLeg("x86_64 (ns per call at the median speed; ratios: median [quartiles] of pairs)",
-                                mainLeg, ffmLeg);
-        if (pairs.containsKey(i386Leg)) {
-            worst = Math.max(worst, printLeg("i386 (32-bit JVM and library)", i386Leg, "-"));
-        }
+        System.out.println("floor: the least JNI work a correct native may do (a list keeps its local references while "
+                           + "they fit the guaranteed 16); deleting floor: the same, giving up every list element's "
+                           + "reference.");
+        System.out.println("ratios: median [quartiles] of pairs; after a floor ratio, '=' when 1.00 lies within the "
+                           + "quartiles (within noise), '+' or '-' when they lie above or below it.");
+        System.out.println();
+        Worst worst = printLeg("x86_64 (ns per call at the median speed)", mainLeg, ffmLeg);
+        if (pairs.containsKey(i386Leg)) worst.take(printLeg("i386 (32-bit JVM and library)", i386Leg, "-"));
+        printWorkload(mainLeg, ffmLeg, i386Leg);
 
         System.out.println("targets");
         for (String leg : new String[] {mainLeg, i386Leg}) {
@@ -231,19 +306,28 @@ public final class Report {
                                                                        : "(reference)");
             }
         }
-        System.out.printf("worst bridge/floor ratio: %.2f%n", worst);
+        if (worst.outside > 0) {
+            System.out.printf("worst bridge/floor ratio whose quartiles exclude 1.00: %.2f (%s)%n", worst.outside,
+                              worst.outsideRow);
+        } else {
+            System.out.println("worst bridge/floor ratio whose quartiles exclude 1.00: none (every row within noise "
+                               + "or below 1.00)");
+        }
+        System.out.printf("worst bridge/floor ratio: %.2f%n", worst.median);
     }
 
     private void writePlotData(Path file, String leg) throws IOException {
         try (PrintWriter out = new PrintWriter(Files.newBufferedWriter(file))) {
-            out.println("# names  bridge_ns  floor_ns  bridge_ns_per_name  floor_ns_per_name  bridge_over_floor");
+            out.println("# names  bridge_ns  floor_ns  deleting_ns  bridge_ns_per_name  floor_ns_per_name  "
+                        + "deleting_ns_per_name  bridge_over_floor");
             for (String row : pairs.getOrDefault(leg, Map.of()).keySet()) {
                 if (!row.startsWith("cells:")) continue;
                 long names = Long.parseLong(row.substring("cells:".length()));
                 double bridge = cost(leg, row, "bridge").median;
                 double floor = cost(leg, row, "floor").median;
-                out.printf("%d %.1f %.1f %.3f %.3f %.3f%n", names, bridge, floor, bridge / names, floor / names,
-                           ratio(leg, row, "bridge", "floor").median);
+                double deleting = cost(leg, row, "deleting").median;
+                out.printf("%d %.1f %.1f %.1f %.3f %.3f %.3f %.3f%n", names, bridge, floor, deleting, bridge / names,
+                           floor / names, deleting / names, ratio(leg, row, "bridge", "floor").median);
             }
         }
     }
