@@ -20,7 +20,17 @@ const char* const kRefusableRequests[] = {"GetStringUTFChars", "NewStringUTF",  
                                           "NewObjectArray",    "GetObjectArrayElement", "GetObjectClass",
                                           "GetFieldID"};
 
-bool named(const Event& event, const char* name) { return std::strcmp(event.name, name) == 0; }
+// Names compared by hand: the fuzzer's strcmp hooks would turn every comparison into a trace.
+bool sameName(const char* a, const char* b) {
+    if (a == b) return true;
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+bool named(const Event& event, const char* name) { return sameName(event.name, name); }
 
 bool isRefusableRequest(const Event& event) {
     if (event.source != Source::Vm || event.refused) return false;
@@ -49,9 +59,11 @@ bool isFreeOfServiceList(const Log& log, const Event& event) {
     return label == "<list>" || label == "<members>";
 }
 
-// Which texts a fault keeps from the services, by their bytes.
+// What a fault keeps from the services: texts, by their bytes, and the names of a file table past
+// the fixed table's 1,023 (a failed malloc of a larger table leaves the library the fixed one).
 struct Lost {
     std::vector<std::string> texts;
+    std::size_t tableNames = static_cast<std::size_t>(-1);  // the most names a file table may hold
     bool has(std::string_view bytes) const {
         for (const std::string& text : texts) {
             if (text == bytes) return true;
@@ -89,6 +101,7 @@ bool sameArgument(const Log& clean, const Arg& expected, const Log& got, const A
         case Arg::Kind::Vector: {
             if (arg.isNull || expected.isNull) return arg.isNull == expected.isNull;
             auto wanted = entriesOf(clean, expected);
+            if (expected.kind == Arg::Kind::Table && wanted.size() > lost.tableNames) wanted.resize(lost.tableNames);
             for (std::size_t i = 0; i < wanted.size(); ++i) {
                 if (!wanted[i] || !lost.has(*wanted[i])) continue;
                 if (expected.kind == Arg::Kind::Table) {
@@ -113,6 +126,13 @@ bool sameCall(const Log& clean, const Event& expected, const Log& got, const Eve
         }
     }
     return true;
+}
+
+// An event as a report shows it: a long file table would bury the rest.
+std::string shortened(std::string text) {
+    constexpr std::size_t kLongest = 600;
+    if (text.size() > kLongest) text = text.substr(0, kLongest) + "... (" + std::to_string(text.size()) + " bytes)";
+    return text;
 }
 
 std::vector<std::size_t> serviceCalls(const Log& log) {
@@ -173,6 +193,8 @@ Lost lostBy(const Fault& fault, const RunLog& clean) {
                 ++lends;
             }
         }
+    } else if (fault.kind == Fault::Kind::MallocFailure) {
+        lost.tableNames = 1023;
     } else if (fault.kind == Fault::Kind::StrdupFailure) {
         int seen = 0;
         for (const Event& event : clean.log.events) {
@@ -216,42 +238,41 @@ std::string resultProblem(const Outcome& clean, const Outcome& got, bool faulted
 // that answered a status other than 0, with that operation; the other category natives pass the
 // engine's answers on and write nothing, and kxCatInit does not test the release of the old set.
 struct StatusLine {
-    const char* native;
+    const char* javaClass;
+    const char* method;
     const char* operation;
 };
 const StatusLine kStatusLines[] = {
-    {"CategoryNI.kxCatInit", "kxCatInit"},
-    {"CategoryNI.kxCatFreeHandle", "kxCatFreeHandle"},
-    {"CategoryNI.kxCatSave", "kxCatSave"},
-    {"CategoryNI.kxCatAddCatFile", "kxCatAddCatFile"},
-    {"CategoryNI.kxCatGetLibName", "kxCatInspectFile"},
-    {"CategoryNI.kxCatGetFilePath", "kxCatInspectFile"},
-    {"CategoryNI.kxCatGetCatName", "kxCatInspectCat"},
-    {"CategoryNI.kxCatGetIncludePath", "kxCatInspectInclude"},
-    {"CategoryNI.kxCatGetIncludePath", "kxCatInspectFile"},
-    {"CategoryNI.kxCatGetLinkName", "kxCatInspectLink"},
-    {"CategoryNI.kxCatGetLinkedCat", "kxCatInspectLink"},
-    {"CategoryNI.kxCatGetPropName", "kxCatInspectProp"},
-    {"CategoryNI.kxCatGetPropValue", "kxCatInspectProp"},
-    {"CategoryNI.kxCatGetPropFile", "kxCatInspectProp"},
-    {"CategoryNI.kxCatAddCat", "kxCatAddCat"},
-    {"CategoryNI.kxCatRemoveCat", "kxCatRemoveCat"},
-    {"CategoryNI.kxCatAddLibObj", "kxCatAddElem"},
-    {"CategoryNI.kxCatRemoveLibObj", "kxCatRemoveElem"},
-    {"CategoryNI.kxCatAddProp", "kxCatAddProp"},
-    {"CategoryNI.kxCatRemoveProp", "kxCatRemoveProp"},
-    {"CategoryNI.kxCatAddInclude", "kxCatAddInclude"},
-    {"CategoryNI.kxCatRemoveInclude", "kxCatRemoveInclude"},
-    {"CategoryNI.kxCatAddLink", "kxCatAddLink"},
-    {"CategoryNI.kxCatRemoveLink", "kxCatRemoveLink"},
-    {"CatLibObj.kxCatGetLibObj", "kxCatInspectElem"},
+    {"CategoryNI", "kxCatInit", "kxCatInit"},
+    {"CategoryNI", "kxCatFreeHandle", "kxCatFreeHandle"},
+    {"CategoryNI", "kxCatSave", "kxCatSave"},
+    {"CategoryNI", "kxCatAddCatFile", "kxCatAddCatFile"},
+    {"CategoryNI", "kxCatGetLibName", "kxCatInspectFile"},
+    {"CategoryNI", "kxCatGetFilePath", "kxCatInspectFile"},
+    {"CategoryNI", "kxCatGetCatName", "kxCatInspectCat"},
+    {"CategoryNI", "kxCatGetIncludePath", "kxCatInspectInclude"},
+    {"CategoryNI", "kxCatGetIncludePath", "kxCatInspectFile"},
+    {"CategoryNI", "kxCatGetLinkName", "kxCatInspectLink"},
+    {"CategoryNI", "kxCatGetLinkedCat", "kxCatInspectLink"},
+    {"CategoryNI", "kxCatGetPropName", "kxCatInspectProp"},
+    {"CategoryNI", "kxCatGetPropValue", "kxCatInspectProp"},
+    {"CategoryNI", "kxCatGetPropFile", "kxCatInspectProp"},
+    {"CategoryNI", "kxCatAddCat", "kxCatAddCat"},
+    {"CategoryNI", "kxCatRemoveCat", "kxCatRemoveCat"},
+    {"CategoryNI", "kxCatAddLibObj", "kxCatAddElem"},
+    {"CategoryNI", "kxCatRemoveLibObj", "kxCatRemoveElem"},
+    {"CategoryNI", "kxCatAddProp", "kxCatAddProp"},
+    {"CategoryNI", "kxCatRemoveProp", "kxCatRemoveProp"},
+    {"CategoryNI", "kxCatAddInclude", "kxCatAddInclude"},
+    {"CategoryNI", "kxCatRemoveInclude", "kxCatRemoveInclude"},
+    {"CategoryNI", "kxCatAddLink", "kxCatAddLink"},
+    {"CategoryNI", "kxCatRemoveLink", "kxCatRemoveLink"},
+    {"CatLibObj", "kxCatGetLibObj", "kxCatInspectElem"},
 };
 
 bool testsStatusOf(const rig::natives::Entry& native, const Event& call) {
     for (const StatusLine& line : kStatusLines) {
-        const char* dot = std::strchr(line.native, '.');
-        if (std::strncmp(line.native, native.javaClass, static_cast<std::size_t>(dot - line.native)) == 0 &&
-            native.javaClass[dot - line.native] == '\0' && std::strcmp(dot + 1, native.method) == 0 &&
+        if (sameName(line.method, native.method) && sameName(line.javaClass, native.javaClass) &&
             named(call, line.operation)) {
             return true;
         }
@@ -297,8 +318,7 @@ std::vector<Line> expectedLines(const RunLog& run) {
             lines.push_back({Source::Stderr, "sMkJavaStringArray NewStingUTF(\"\") returns NULL\n", i});
         }
     }
-    if (std::strcmp(run.native->javaClass, "HBCatCtx") == 0 &&
-        std::strcmp(run.native->method, "cHBInitPIWithNamespace") == 0 && !run.programPathSet && !run.nullString) {
+    if (sameName(run.native->javaClass, "HBCatCtx") && sameName(run.native->method, "cHBInitPIWithNamespace") && !run.programPathSet && !run.nullString) {
         lines.push_back({Source::StderrUnflushed,
                          "Java_COM_quorvel_ryl_HBCatCtx_cHBInitPIWithNamespace: Can't figure out program path\n", kAnywhere});
     }
@@ -371,9 +391,9 @@ std::string problemOf(const Case& one, const Fault& fault, const RunLog& clean, 
     }
     if (!same) {
         std::string text = "service calls differ: got";
-        for (std::size_t call : calls) text += " " + got.log.format(call);
+        for (std::size_t call : calls) text += " " + shortened(got.log.format(call));
         text += "; the clean run made";
-        for (std::size_t call : expectedCalls) text += " " + clean.log.format(call);
+        for (std::size_t call : expectedCalls) text += " " + shortened(clean.log.format(call));
         text += "; texts the fault kept from the library:";
         for (const std::string& bytes : lost.texts) text += " " + rig::quoted(bytes);
         return text;
@@ -385,7 +405,7 @@ std::string problemOf(const Case& one, const Fault& fault, const RunLog& clean, 
 
 std::string eventsText(const Log& log) {
     std::string text;
-    for (const Event& event : log.events) text += "\n    " + log.format(event);
+    for (const Event& event : log.events) text += "\n    " + shortened(log.format(event));
     return text;
 }
 

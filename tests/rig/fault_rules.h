@@ -11,7 +11,8 @@
 //   - every block the library took from the heap was freed before the call returned, and a list
 //     the service handed over after success was released;
 //   - the services were called exactly as in the clean run, except that a text the fault kept
-//     from the library reaches them as null (a file table ends before the first such name);
+//     from the library reaches them as null (a file table ends before the first such name, and
+//     after a failed malloc holds at most the fixed table's 1,023 names);
 //   - a result is the clean run's, or what a fault may leave of it: a null String or array, an
 //     array whose elements after the first one not stored keep the empty initial String, a
 //     record whose fields after the first one not set keep their old values;
