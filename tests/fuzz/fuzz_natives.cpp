@@ -180,7 +180,6 @@ constexpr std::size_t kTexts = 6;
 constexpr std::size_t kInts = 2;
 
 struct Plan {
-    const Entry* native = nullptr;
     unsigned faultChoice = 1;
     bool programPathSet = true;
     bool servicesFail = false;
@@ -261,7 +260,12 @@ PlannedReply readReply(Reader& in, const Operation& operation, bool servicesFail
     switch (in.byte(0xFE) % 4) {
         case 0: reply.value = success; break;
         case 1: reply.value = failure; break;
-        case 2: reply.value = static_cast<std::int64_t>(in.byte(0)) - 3 + (in.byte(0) & 1 ? 0x100 : 0); break;
+        case 2: {
+            // Near 0 and near 0x100, where a truth read by its low byte differs from one read whole.
+            const std::int64_t low = static_cast<std::int64_t>(in.byte(0)) - 3;
+            reply.value = low + ((in.byte(0) & 1) != 0 ? 0x100 : 0);
+            break;
+        }
         default: reply.value = in.empty() ? usual : static_cast<std::int64_t>(in.word(8, 0)); break;
     }
     if (operation.answer == Answer::Text) {
@@ -534,7 +538,6 @@ std::string runInput(const std::uint8_t* data, std::size_t size, const Target*& 
     if (target == nullptr) return "";
     gBody.emplace(nul + 1, size - static_cast<std::size_t>(nul + 1 - data));
     readPlan(*gBody, gPlan);
-    gPlan.native = target->native;
     faults::Case one = target->one;
     if (target->list != nullptr) {
         // The list's answer is read first, so that the list handed over is known before the runs.
@@ -573,7 +576,6 @@ void writeSeeds(const char* directory) {
             const std::string probe = std::string(2, '\0') + tail;
             gBody.emplace(reinterpret_cast<const std::uint8_t*>(probe.data()), probe.size());
             readPlan(*gBody, gPlan);
-            gPlan.native = target.native;
             const std::vector<faults::Fault> faults = faults::faultsOf(target.one);
             for (std::size_t choice = 0; choice <= faults.size(); ++choice) {
                 // Of a long list's many faults, only the last (an allocation, where there is one).
