@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 export BUILD JOBS
 
-.PHONY: all build demo test dist bench clean
+.PHONY: all build demo test dist bench fuzz clean
 
 all: build
 
@@ -31,6 +31,11 @@ dist:
 bench:
 	@bash tools/install-deps.sh bench
 	@bash tools/bench.sh
+
+# A fuzz campaign of FUZZ_SECONDS on FUZZ_JOBS workers in the fuzz preset's build (tests/fuzz/README.md).
+fuzz:
+	@bash tools/install-deps.sh fuzz
+	@bash tools/fuzz.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) build-*

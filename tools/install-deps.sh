@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a goal needs, when they are missing.
 # As root it runs apt-get itself; otherwise it prints the exact command and fails.
-#   tools/install-deps.sh build|test|demo|dist|bench
+#   tools/install-deps.sh build|test|demo|dist|bench|fuzz
 set -euo pipefail
 
 goal=${1:-test}
@@ -13,6 +13,7 @@ test_pkgs=(zip unzip googletest libgtest-dev junit5 valgrind clang libclang-rt-1
 dist_pkgs=(zip unzip googletest libgtest-dev junit5 g++-multilib openjdk-17-jdk-headless:i386
            g++-mingw-w64-i686)
 bench_pkgs=(libjna-java gnuplot-nox g++-multilib openjdk-17-jdk-headless:i386)
+fuzz_pkgs=(clang libclang-rt-14-dev googletest libgtest-dev)
 
 case "$goal" in
   build) wanted=("${base[@]}") ;;
@@ -20,7 +21,8 @@ case "$goal" in
   test)  wanted=("${base[@]}" "${test_pkgs[@]}") ;;
   dist)  wanted=("${base[@]}" "${dist_pkgs[@]}") ;;
   bench) wanted=("${base[@]}" "${bench_pkgs[@]}") ;;
-  *) echo "usage: $0 build|test|demo|dist|bench" >&2; exit 2 ;;
+  fuzz)  wanted=("${base[@]}" "${fuzz_pkgs[@]}") ;;
+  *) echo "usage: $0 build|test|demo|dist|bench|fuzz" >&2; exit 2 ;;
 esac
 
 installed() {

@@ -76,10 +76,9 @@ std::size_t installTrap(Table& table) {
 
 jclass JNICALL findClass(JNIEnv* env, const char* name) {
     FakeVm& vm = vmOf(env);
-    const std::string event = "FindClass " + textOf(name);
-    vm.enter(event);
+    vm.enter("FindClass", {arg::text(name)});
     if (vm.refuses(Request::FindClass)) {
-        vm.refuse(event, "NoClassDefFoundError");
+        vm.refuse("NoClassDefFoundError");
         return nullptr;
     }
     if (name != nullptr && std::strcmp(name, "java/lang/String") == 0) {
@@ -91,11 +90,10 @@ jclass JNICALL findClass(JNIEnv* env, const char* name) {
 
 jclass JNICALL getObjectClass(JNIEnv* env, jobject object) {
     FakeVm& vm = vmOf(env);
-    const std::string event = "GetObjectClass " + vm.name(object);
-    vm.enter(event);
+    vm.enter("GetObjectClass", {vm.argOf(object)});
     FakeVm::Object* target = vm.resolve(object, "GetObjectClass");
     if (vm.refuses(Request::GetObjectClass)) {
-        vm.refuse(event, "OutOfMemoryError");
+        vm.refuse("OutOfMemoryError");
         return nullptr;
     }
     if (target == nullptr || target->cls == nullptr) return nullptr;
@@ -104,11 +102,10 @@ jclass JNICALL getObjectClass(JNIEnv* env, jobject object) {
 
 jfieldID JNICALL getFieldId(JNIEnv* env, jclass cls, const char* name, const char* signature) {
     FakeVm& vm = vmOf(env);
-    const std::string event = "GetFieldID " + vm.name(cls) + " " + textOf(name) + " " + textOf(signature);
-    vm.enter(event);
+    vm.enter("GetFieldID", {vm.argOf(cls), arg::text(name), arg::text(signature)});
     FakeVm::Object* owner = vm.resolve(cls, "GetFieldID");
     if (vm.refuses(Request::GetFieldID)) {
-        vm.refuse(event, "OutOfMemoryError");
+        vm.refuse("OutOfMemoryError");
         return nullptr;
     }
     if (owner == nullptr || owner->kind != FakeVm::Object::Kind::Class) {
@@ -120,15 +117,15 @@ jfieldID JNICALL getFieldId(JNIEnv* env, jclass cls, const char* name, const cha
             return reinterpret_cast<jfieldID>(field.get());
         }
     }
-    vm.refuse(event, "NoSuchFieldError");
+    vm.refuse("NoSuchFieldError");
     return nullptr;
 }
 
 void JNICALL setObjectField(JNIEnv* env, jobject object, jfieldID fieldId, jobject value) {
     FakeVm& vm = vmOf(env);
     auto* field = reinterpret_cast<FakeVm::Field*>(fieldId);
-    vm.enter("SetObjectField " + vm.name(object) + " " + (field == nullptr ? "null" : field->name) + " " +
-             vm.name(value));
+    vm.enter("SetObjectField",
+             {vm.argOf(object), field == nullptr ? arg::word("null") : arg::raw(field->name), vm.argOf(value)});
     FakeVm::Object* target = vm.resolve(object, "SetObjectField");
     FakeVm::Object* stored = value == nullptr ? nullptr : vm.resolve(value, "SetObjectField");
     if (target == nullptr || field == nullptr || target->cls != field->owner) {
@@ -140,17 +137,16 @@ void JNICALL setObjectField(JNIEnv* env, jobject object, jfieldID fieldId, jobje
 
 jstring JNICALL newStringUtf(JNIEnv* env, const char* bytes) {
     FakeVm& vm = vmOf(env);
-    const std::string event = "NewStringUTF " + textOf(bytes);
-    vm.enter(event);
+    vm.enter("NewStringUTF", {arg::text(bytes)});
     if (vm.refuses(Request::NewStringUTF)) {
-        vm.refuse(event, "OutOfMemoryError");
+        vm.refuse("OutOfMemoryError");
         return nullptr;
     }
     if (bytes == nullptr) {
         vm.violation("NewStringUTF of a null pointer");
         return nullptr;
     }
-    FakeVm::Object* string = vm.makeObject(FakeVm::Object::Kind::String, "s");
+    FakeVm::Object* string = vm.makeObject(FakeVm::Object::Kind::String, 's');
     string->bytes = bytes;
     string->cls = vm.stringClass_;
     return static_cast<jstring>(vm.newRef(string));
@@ -158,11 +154,10 @@ jstring JNICALL newStringUtf(JNIEnv* env, const char* bytes) {
 
 const char* JNICALL getStringUtfChars(JNIEnv* env, jstring text, jboolean* isCopy) {
     FakeVm& vm = vmOf(env);
-    const std::string event = "GetStringUTFChars " + vm.name(text);
-    vm.enter(event);
+    vm.enter("GetStringUTFChars", {vm.argOf(text)});
     FakeVm::Object* string = vm.resolve(text, "GetStringUTFChars");
     if (vm.refuses(Request::GetStringUTFChars)) {
-        vm.refuse(event, "OutOfMemoryError");
+        vm.refuse("OutOfMemoryError");
         return nullptr;
     }
     if (string == nullptr || string->kind != FakeVm::Object::Kind::String) {
@@ -180,15 +175,15 @@ const char* JNICALL getStringUtfChars(JNIEnv* env, jstring text, jboolean* isCop
 
 void JNICALL releaseStringUtfChars(JNIEnv* env, jstring text, const char* bytes) {
     FakeVm& vm = vmOf(env);
-    vm.enter("ReleaseStringUTFChars " + vm.name(text), true);
+    vm.enter("ReleaseStringUTFChars", {vm.argOf(text)}, true);
     FakeVm::Object* string = vm.resolve(text, "ReleaseStringUTFChars");
     auto found = vm.lendOf_.find(bytes);
     if (found != vm.lendOf_.end()) {
         FakeVm::Lend& lend = vm.lends_[found->second];
         if (lend.givenBack) {
-            vm.violation("bytes of " + lend.string->label + " given back twice");
+            vm.violation("bytes of " + lend.string->label() + " given back twice");
         } else if (lend.string != string) {
-            vm.violation("bytes of " + lend.string->label + " given back with " + vm.name(text));
+            vm.violation("bytes of " + lend.string->label() + " given back with " + vm.name(text));
         }
         lend.givenBack = true;
         // Spoil what was given back: a service that still read them would record junk.
@@ -200,7 +195,7 @@ void JNICALL releaseStringUtfChars(JNIEnv* env, jstring text, const char* bytes)
 
 jsize JNICALL getArrayLength(JNIEnv* env, jarray array) {
     FakeVm& vm = vmOf(env);
-    vm.enter("GetArrayLength " + vm.name(array));
+    vm.enter("GetArrayLength", {vm.argOf(array)});
     FakeVm::Object* target = vm.resolve(array, "GetArrayLength");
     if (target == nullptr || target->kind != FakeVm::Object::Kind::Array) {
         vm.violation("GetArrayLength of something that is no array");
@@ -211,20 +206,18 @@ jsize JNICALL getArrayLength(JNIEnv* env, jarray array) {
 
 jobjectArray JNICALL newObjectArray(JNIEnv* env, jsize length, jclass elementClass, jobject initial) {
     FakeVm& vm = vmOf(env);
-    const std::string event =
-        "NewObjectArray " + std::to_string(length) + " " + vm.name(elementClass) + " " + vm.name(initial);
-    vm.enter(event);
+    vm.enter("NewObjectArray", {arg::decimal(length), vm.argOf(elementClass), vm.argOf(initial)});
     FakeVm::Object* cls = vm.resolve(elementClass, "NewObjectArray");
     FakeVm::Object* value = initial == nullptr ? nullptr : vm.resolve(initial, "NewObjectArray");
     if (vm.refuses(Request::NewObjectArray)) {
-        vm.refuse(event, "OutOfMemoryError");
+        vm.refuse("OutOfMemoryError");
         return nullptr;
     }
     if (length < 0 || cls == nullptr || cls->kind != FakeVm::Object::Kind::Class) {
         vm.violation("NewObjectArray with a negative length or no class");
         return nullptr;
     }
-    FakeVm::Object* array = vm.makeObject(FakeVm::Object::Kind::Array, "a");
+    FakeVm::Object* array = vm.makeObject(FakeVm::Object::Kind::Array, 'a');
     array->cls = cls;
     array->elements.assign(static_cast<std::size_t>(length), value);
     return static_cast<jobjectArray>(vm.newRef(array));
@@ -232,11 +225,10 @@ jobjectArray JNICALL newObjectArray(JNIEnv* env, jsize length, jclass elementCla
 
 jobject JNICALL getObjectArrayElement(JNIEnv* env, jobjectArray array, jsize index) {
     FakeVm& vm = vmOf(env);
-    const std::string event = "GetObjectArrayElement " + vm.name(array) + " " + std::to_string(index);
-    vm.enter(event);
+    vm.enter("GetObjectArrayElement", {vm.argOf(array), arg::decimal(index)});
     FakeVm::Object* target = vm.resolve(array, "GetObjectArrayElement");
     if (vm.refuses(Request::GetObjectArrayElement)) {
-        vm.refuse(event, "OutOfMemoryError");
+        vm.refuse("OutOfMemoryError");
         return nullptr;
     }
     if (target == nullptr || index < 0 || static_cast<std::size_t>(index) >= target->elements.size()) {
@@ -249,7 +241,7 @@ jobject JNICALL getObjectArrayElement(JNIEnv* env, jobjectArray array, jsize ind
 
 void JNICALL setObjectArrayElement(JNIEnv* env, jobjectArray array, jsize index, jobject value) {
     FakeVm& vm = vmOf(env);
-    vm.enter("SetObjectArrayElement " + vm.name(array) + " " + std::to_string(index) + " " + vm.name(value));
+    vm.enter("SetObjectArrayElement", {vm.argOf(array), arg::decimal(index), vm.argOf(value)});
     FakeVm::Object* target = vm.resolve(array, "SetObjectArrayElement");
     FakeVm::Object* stored = value == nullptr ? nullptr : vm.resolve(value, "SetObjectArrayElement");
     if (target == nullptr || index < 0 || static_cast<std::size_t>(index) >= target->elements.size()) {
@@ -261,7 +253,7 @@ void JNICALL setObjectArrayElement(JNIEnv* env, jobjectArray array, jsize index,
 
 void JNICALL deleteLocalRef(JNIEnv* env, jobject reference) {
     FakeVm& vm = vmOf(env);
-    vm.enter("DeleteLocalRef " + vm.name(reference));
+    vm.enter("DeleteLocalRef", {vm.argOf(reference)});
     vm.dropRef(reference);
 }
 
@@ -540,9 +532,9 @@ FakeVm::FakeVm() {
     env_.env.functions = &table_;
     env_.owner = this;
 
-    stringClass_ = makeObject(Object::Kind::Class, "c");
+    stringClass_ = makeObject(Object::Kind::Class, 'c');
     stringClass_->className = "java/lang/String";
-    receiver_ = makeObject(Object::Kind::Class, "c");
+    receiver_ = makeObject(Object::Kind::Class, 'c');
     receiver_->className = "COM/quorvel/ryl/CategoryNI";
 }
 
@@ -555,7 +547,7 @@ JNIEnv* FakeVm::env() { return &env_.env; }
 jclass FakeVm::receiverClass() { return static_cast<jclass>(newRef(receiver_)); }
 
 jstring FakeVm::string(const std::string& bytes) {
-    Object* object = makeObject(Object::Kind::String, "s");
+    Object* object = makeObject(Object::Kind::String, 's');
     object->bytes = bytes;
     object->cls = stringClass_;
     return static_cast<jstring>(newRef(object));
@@ -569,19 +561,19 @@ jobjectArray FakeVm::stringArray(const std::vector<std::optional<std::string>>& 
             strings.push_back(nullptr);
             continue;
         }
-        Object* object = makeObject(Object::Kind::String, "s");
+        Object* object = makeObject(Object::Kind::String, 's');
         object->bytes = *element;
         object->cls = stringClass_;
         strings.push_back(object);
     }
-    Object* array = makeObject(Object::Kind::Array, "a");
+    Object* array = makeObject(Object::Kind::Array, 'a');
     array->cls = stringClass_;
     array->elements = std::move(strings);
     return static_cast<jobjectArray>(newRef(array));
 }
 
 jclass FakeVm::classWithStringFields(const std::string& className, const std::vector<std::string>& fields) {
-    Object* cls = makeObject(Object::Kind::Class, "c");
+    Object* cls = makeObject(Object::Kind::Class, 'c');
     cls->className = className;
     for (const std::string& field : fields) {
         cls->fields.push_back(std::make_unique<Field>(Field{cls, field, kStringSignature}));
@@ -598,7 +590,7 @@ jclass FakeVm::catLibObjClass(const std::string& lacking) {
 }
 
 jobject FakeVm::instanceOf(jclass cls) {
-    Object* object = makeObject(Object::Kind::Instance, "o");
+    Object* object = makeObject(Object::Kind::Instance, 'o');
     object->cls = resolve(cls, "instanceOf");
     return newRef(object);
 }
@@ -607,23 +599,23 @@ void FakeVm::setField(jobject object, const std::string& field, jstring value) {
     resolve(object, "setField")->values[field] = value == nullptr ? nullptr : resolve(value, "setField");
 }
 
-void FakeVm::refuseNth(int n) { refuseNth_.insert(n); }
+void FakeVm::refuseNth(int n) { refuseNth_.push_back(n); }
 
-void FakeVm::refuseNthOf(Request kind, int n) { refuseNthOf_.insert({kind, n}); }
+void FakeVm::refuseNthOf(Request kind, int n) { refuseNthOf_.push_back({kind, n}); }
 
 void FakeVm::beginCall() {
     baseline_ = live_;
     peak_ = live_;
     refusableSeen_ = 0;
-    seenOf_.clear();
-    pending_.clear();
+    seenOf_.fill(0);
+    pending_ = nullptr;
     for (Lend& lend : lends_) lend.givenBack = true;  // earlier calls were checked already
 }
 
 void FakeVm::endCall() {
     for (Lend& lend : lends_) {
         if (!lend.givenBack) {
-            violation("bytes of " + lend.string->label + " never given back");
+            violation("bytes of " + lend.string->label() + " never given back");
             lend.givenBack = true;
         }
     }
@@ -664,26 +656,39 @@ std::optional<std::string> FakeVm::fieldOf(jobject object, const std::string& fi
 
 void FakeVm::violation(const std::string& what) {
     violations_.push_back(what);
-    record("VIOLATION " + what);
+    record(Source::Violation, "VIOLATION", {arg::raw(what)});
     ADD_FAILURE() << "VM rule broken: " << what;
 }
 
-void FakeVm::enter(const std::string& event, bool allowedWithPendingException) {
-    record(event);
-    if (!pending_.empty() && !allowedWithPendingException) {
-        violation(event + " with " + pending_ + " pending");
+void FakeVm::enter(const char* function, std::initializer_list<Arg> arguments, bool allowedWithPendingException) {
+    record(Source::Vm, function, arguments);
+    if (pending_ != nullptr && !allowedWithPendingException) {
+        violation(log().format(log().events.back()) + " with " + pending_ + " pending");
     }
+}
+
+Arg FakeVm::argOf(jobject reference) const {
+    if (reference == nullptr) return arg::object('-', 0);
+    const Object* target = reinterpret_cast<const Ref*>(reference)->target;
+    return arg::object(target->letter, target->number);
 }
 
 bool FakeVm::refuses(Request kind) {
     const int nth = ++refusableSeen_;
-    const int nthOfKind = ++seenOf_[kind];
-    return refuseNth_.count(nth) != 0 || refuseNthOf_.count({kind, nthOfKind}) != 0;
+    const int nthOfKind = ++seenOf_[static_cast<std::size_t>(kind)];
+    for (int n : refuseNth_) {
+        if (n == nth) return true;
+    }
+    for (const auto& [refusedKind, n] : refuseNthOf_) {
+        if (refusedKind == kind && n == nthOfKind) return true;
+    }
+    return false;
 }
 
-void FakeVm::refuse(const std::string& event, const std::string& exception) {
-    recordQuietly(event + " -> refused");
-    if (pending_.empty()) pending_ = exception;
+void FakeVm::refuse(const char* exception) {
+    // The request was recorded as it was made; its refusal follows it as an event of its own.
+    recordRefusalOfLast();
+    if (pending_ == nullptr) pending_ = exception;
 }
 
 FakeVm::Object* FakeVm::resolve(jobject reference, const char* function) {
@@ -707,24 +712,27 @@ void FakeVm::dropRef(jobject reference) {
     if (reference == nullptr) return;  // allowed by the JNI
     auto* ref = reinterpret_cast<Ref*>(reference);
     if (!ref->live) {
-        violation("DeleteLocalRef of a reference that is not live: " + ref->target->label);
+        violation("DeleteLocalRef of a reference that is not live: " + ref->target->label());
         return;
     }
     ref->live = false;
     --live_;
 }
 
-FakeVm::Object* FakeVm::makeObject(Object::Kind kind, const std::string& prefix) {
-    objects_.push_back(std::make_unique<Object>());
-    Object* object = objects_.back().get();
+FakeVm::Object* FakeVm::makeObject(Object::Kind kind, char letter) {
+    objects_.emplace_back();
+    Object* object = &objects_.back();
     object->kind = kind;
-    object->label = prefix + std::to_string(++counters_[prefix]);
+    object->letter = letter;
+    object->number = ++counters_[static_cast<unsigned char>(letter)];
     return object;
 }
 
+std::string FakeVm::Object::label() const { return letter + std::to_string(number); }
+
 std::string FakeVm::name(jobject reference) const {
     if (reference == nullptr) return "null";
-    return reinterpret_cast<const Ref*>(reference)->target->label;
+    return reinterpret_cast<const Ref*>(reference)->target->label();
 }
 
 }  // namespace rig

@@ -11,7 +11,10 @@
 
 #include <jni.h>
 
+#include <array>
+#include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +23,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "recorder.h"
 
 namespace rig {
 
@@ -77,7 +82,7 @@ public:
     std::vector<std::optional<std::string>> elementsOf(jobject array) const;
     std::optional<std::string> fieldOf(jobject object, const std::string& field) const;
     // The exception the VM holds pending (empty if none).
-    const std::string& pendingException() const { return pending_; }
+    std::string pendingException() const { return pending_ == nullptr ? "" : pending_; }
     // Local references the library made during the last call: still live, and the most at once.
     int liveLocalRefs() const { return live_ - baseline_; }
     int peakLocalRefs() const { return peak_ - baseline_; }
@@ -92,7 +97,9 @@ public:
     };
     struct Object {
         enum class Kind { String, Array, Class, Instance } kind;
-        std::string label;
+        char letter;           // the label: letter and number, s1, a2, c3, o4
+        std::uint32_t number;
+        std::string label() const;
         std::string bytes;                        // String
         std::vector<Object*> elements;            // Array
         std::string className;                    // Class
@@ -112,14 +119,17 @@ public:
 
     void violation(const std::string& what);
     // Records the call; a violation if an exception is pending (unless the call is allowed then).
-    void enter(const std::string& event, bool allowedWithPendingException = false);
+    void enter(const char* function, std::initializer_list<Arg> arguments, bool allowedWithPendingException = false);
+    // A reference as an event argument: its object's label, or null.
+    Arg argOf(jobject reference) const;
     // Whether this request is to be refused; counts it.
     bool refuses(Request kind);
-    void refuse(const std::string& event, const std::string& exception);
+    // Marks the request just entered as refused, with the exception it leaves pending.
+    void refuse(const char* exception);
     Object* resolve(jobject reference, const char* function);
     jobject newRef(Object* target);
     void dropRef(jobject reference);
-    Object* makeObject(Object::Kind kind, const std::string& prefix);
+    Object* makeObject(Object::Kind kind, char letter);
     std::string name(jobject reference) const;
 
     Object* stringClass_ = nullptr;
@@ -134,19 +144,19 @@ private:
 
     JNINativeInterface_ table_{};
     Env env_{};
-    std::deque<std::unique_ptr<Object>> objects_;
+    std::deque<Object> objects_;  // deque: objects never move
     std::deque<Ref> refs_;
-    std::map<std::string, int> counters_;
+    std::array<std::uint32_t, 128> counters_{};  // by label letter
     Object* receiver_ = nullptr;
 
-    std::string pending_;
+    const char* pending_ = nullptr;  // the exception pending, a name of static storage
     int live_ = 0;
     int baseline_ = 0;
     int peak_ = 0;
     int refusableSeen_ = 0;
-    std::map<Request, int> seenOf_;
-    std::set<int> refuseNth_;
-    std::set<std::pair<Request, int>> refuseNthOf_;
+    std::array<int, 7> seenOf_{};  // by Request
+    std::vector<int> refuseNth_;
+    std::vector<std::pair<Request, int>> refuseNthOf_;
     std::vector<std::string> violations_;
 };
 

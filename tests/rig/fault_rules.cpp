@@ -1,122 +1,169 @@
 #include "fault_rules.h"
 
-#include <map>
-#include <set>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
 
+#include "natives.h"
 #include "recorder.h"
 
 namespace faults {
 namespace {
 
-const char* const kRefusableRequests[] = {"GetStringUTFChars ", "NewStringUTF ",          "FindClass ",
-                                          "NewObjectArray ",    "GetObjectArrayElement ", "GetObjectClass ",
-                                          "GetFieldID "};
+using rig::Arg;
+using rig::Event;
+using rig::Log;
+using rig::Source;
 
-bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+const char* const kRefusableRequests[] = {"GetStringUTFChars", "NewStringUTF",          "FindClass",
+                                          "NewObjectArray",    "GetObjectArrayElement", "GetObjectClass",
+                                          "GetFieldID"};
 
-bool endsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+// Names compared by hand: the fuzzer's strcmp hooks would turn every comparison into a trace.
+bool sameName(const char* a, const char* b) {
+    if (a == b) return true;
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
 }
 
-bool isRefusableRequest(const std::string& event) {
-    if (endsWith(event, " -> refused")) return false;
+bool named(const Event& event, const char* name) { return sameName(event.name, name); }
+
+bool isRefusableRequest(const Event& event) {
+    if (event.source != Source::Vm || event.refused) return false;
     for (const char* request : kRefusableRequests) {
-        if (startsWith(event, request)) return true;
+        if (named(event, request)) return true;
     }
     return false;
 }
 
-// Service calls read "name(arg, ...)"; VM, heap and stderr events start with a word and a blank.
-bool isServiceCall(const std::string& event) {
-    const auto paren = event.find('(');
-    const auto blank = event.find(' ');
-    return paren != std::string::npos && (blank == std::string::npos || paren < blank);
+bool isLibraryCopy(const Event& event) { return event.source == Source::Strdup && !event.refused; }
+bool isLibraryBlock(const Event& event) { return event.source == Source::Malloc && !event.refused; }
+
+const Arg& firstArg(const Log& log, const Event& event) { return log.args[event.firstArg]; }
+
+bool isFreeOf(const Log& log, const Event& event, rig::Label::Kind kind) {
+    if (event.source != Source::Free) return false;
+    const Arg& freed = firstArg(log, event);
+    return freed.kind == Arg::Kind::Label && freed.detail == static_cast<std::uint8_t>(kind);
+}
+bool isFreeOfLibraryBlock(const Log& log, const Event& event) {
+    return isFreeOf(log, event, rig::Label::Kind::Copy) || isFreeOf(log, event, rig::Label::Kind::Block);
+}
+bool isFreeOfServiceList(const Log& log, const Event& event) {
+    if (!isFreeOf(log, event, rig::Label::Kind::List)) return false;
+    const std::string_view label = log.bytesOf(firstArg(log, event));
+    return label == "<list>" || label == "<members>";
 }
 
-bool isLibraryCopy(const std::string& event) {
-    return startsWith(event, "strdup ") && !endsWith(event, " -> refused");
-}
-bool isLibraryBlock(const std::string& event) {
-    return startsWith(event, "malloc ") && event.find(" -> <block") != std::string::npos;
-}
-bool isFreeOfLibraryBlock(const std::string& event) {
-    return startsWith(event, "free \"") || startsWith(event, "free <block");
-}
-bool isFreeOfServiceList(const std::string& event) {
-    return event == "free <list>" || event == "free <members>";
-}
-
-// The end of the quoted text that starts at `open`: the closing quote (quotes and backslashes
-// inside are escaped with a backslash).
-std::size_t closingQuote(const std::string& event, std::size_t open) {
-    std::size_t i = open + 1;
-    while (i < event.size() && event[i] != '"') i += event[i] == '\\' ? 2u : 1u;
-    return i;
-}
-
-// Which texts a fault keeps from the services, quoted as the events show them.
+// What a fault keeps from the services: texts, by their bytes, and the names of a file table past
+// the fixed table's 1,023 (a failed malloc of a larger table leaves the library the fixed one).
 struct Lost {
-    std::set<std::string> texts;
+    std::vector<std::string> texts;
+    std::size_t tableNames = static_cast<std::size_t>(-1);  // the most names a file table may hold
+    bool has(std::string_view bytes) const {
+        for (const std::string& text : texts) {
+            if (text == bytes) return true;
+        }
+        return false;
+    }
 };
 
-// The service call as the clean run made it, with every lost text as null, and every file
-// table ended before its first lost name.
-std::string withoutLost(const std::string& call, const Lost& lost) {
-    std::string out;
-    bool inTable = false;
-    bool tableEnded = false;
-    bool tableHasEntry = false;
-    for (std::size_t i = 0; i < call.size();) {
-        const char c = call[i];
-        if (c == '[') {
-            inTable = true;
-            tableEnded = false;
-            tableHasEntry = false;
-            out += c;
-            ++i;
-        } else if (c == ']') {
-            inTable = false;
-            out += c;
-            ++i;
-        } else if (c == '"') {
-            const auto close = closingQuote(call, i);
-            const std::string quotedText = call.substr(i, close - i + 1);
-            i = close + 1;
-            const bool isLost = lost.texts.count(quotedText) != 0;
-            if (!inTable) {
-                out += isLost ? "null" : quotedText;
-                continue;
-            }
-            if (isLost) tableEnded = true;
-            if (tableEnded) continue;
-            if (tableHasEntry) out += ", ";
-            out += quotedText;
-            tableHasEntry = true;
-        } else if (inTable) {
-            ++i;  // separators are written with the entries
-        } else {
-            out += c;
-            ++i;
+// The entries of a table or vector argument; nullopt for a null entry.
+std::vector<std::optional<std::string_view>> entriesOf(const Log& log, const Arg& arg) {
+    std::vector<std::optional<std::string_view>> entries;
+    const std::string_view bytes = log.bytesOf(arg);
+    std::size_t at = 0;
+    for (std::uint64_t i = 0; i < arg.value; ++i) {
+        if (bytes[at++] == '\0') {
+            entries.emplace_back(std::nullopt);
+            continue;
         }
+        const std::size_t end = bytes.find('\0', at);
+        entries.emplace_back(bytes.substr(at, end - at));
+        at = end + 1;
     }
-    return out;
+    return entries;
 }
 
-std::vector<std::string> serviceCalls(const std::vector<std::string>& events) {
-    std::vector<std::string> calls;
-    for (const std::string& event : events) {
-        if (isServiceCall(event)) calls.push_back(event);
+// Whether an argument of the faulted run is the clean run's, with every lost text as null and a
+// file table ended before its first lost name.
+bool sameArgument(const Log& clean, const Arg& expected, const Log& got, const Arg& arg, const Lost& lost) {
+    if (arg.kind != expected.kind) return false;
+    switch (expected.kind) {
+        case Arg::Kind::Text:
+            if (!expected.isNull && lost.has(clean.bytesOf(expected))) return arg.isNull;
+            return arg.isNull == expected.isNull && (arg.isNull || got.bytesOf(arg) == clean.bytesOf(expected));
+        case Arg::Kind::Table:
+        case Arg::Kind::Vector: {
+            if (arg.isNull || expected.isNull) return arg.isNull == expected.isNull;
+            auto wanted = entriesOf(clean, expected);
+            if (expected.kind == Arg::Kind::Table && wanted.size() > lost.tableNames) wanted.resize(lost.tableNames);
+            for (std::size_t i = 0; i < wanted.size(); ++i) {
+                if (!wanted[i] || !lost.has(*wanted[i])) continue;
+                if (expected.kind == Arg::Kind::Table) {
+                    wanted.resize(i);
+                    break;
+                }
+                wanted[i] = std::nullopt;
+            }
+            return entriesOf(got, arg) == wanted;
+        }
+        case Arg::Kind::Raw:
+        case Arg::Kind::Label: return arg.detail == expected.detail && got.bytesOf(arg) == clean.bytesOf(expected);
+        default: return arg.isNull == expected.isNull && arg.detail == expected.detail && arg.value == expected.value;
+    }
+}
+
+bool sameCall(const Log& clean, const Event& expected, const Log& got, const Event& call, const Lost& lost) {
+    if (!named(call, expected.name) || call.argCount != expected.argCount) return false;
+    for (std::uint32_t i = 0; i < call.argCount; ++i) {
+        if (!sameArgument(clean, clean.args[expected.firstArg + i], got, got.args[call.firstArg + i], lost)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// An event as a report shows it: a long file table would bury the rest.
+std::string shortened(std::string text) {
+    constexpr std::size_t kLongest = 600;
+    if (text.size() > kLongest) text = text.substr(0, kLongest) + "... (" + std::to_string(text.size()) + " bytes)";
+    return text;
+}
+
+std::vector<std::size_t> serviceCalls(const Log& log) {
+    std::vector<std::size_t> calls;
+    for (std::size_t i = 0; i < log.events.size(); ++i) {
+        if (log.events[i].source == Source::Service) calls.push_back(i);
     }
     return calls;
 }
 
-struct CleanRun {
-    std::vector<std::string> events;
-    std::map<std::string, std::string> bytesOfString;  // label of a lent String -> its bytes
+struct RunLog {
+    Log log;
+    std::vector<std::string> lentBytes;  // the bytes of each lend, in the order of the lends
     Outcome outcome;
+    const rig::natives::Entry* native = nullptr;
+    bool programPathSet = false;
+    bool nullString = false;
 };
 
-CleanRun runOnce(const Case& one, const Fault& fault, NativeRun& run) {
+// The natives by the address the rig called them at.
+const rig::natives::Entry* nativeAt(const void* address) {
+    static const auto* const byAddress = [] {
+        auto* table = new std::unordered_map<const void*, const rig::natives::Entry*>;
+        for (const rig::natives::Entry& native : rig::natives::kAll) (*table)[native.address()] = &native;
+        return table;
+    }();
+    auto found = byAddress->find(address);
+    return found == byAddress->end() ? nullptr : found->second;
+}
+
+void runOnce(const Case& one, const Fault& fault, NativeRun& run, RunLog& result) {
     rig::reset();
     switch (fault.kind) {
         case Fault::Kind::None: break;
@@ -124,30 +171,35 @@ CleanRun runOnce(const Case& one, const Fault& fault, NativeRun& run) {
         case Fault::Kind::StrdupFailure: rig::failStrdupNumber(fault.number); break;
         case Fault::Kind::MallocFailure: rig::failMallocNumber(fault.number); break;
     }
-    CleanRun result;
     result.outcome = one.run(run);
-    result.events = rig::events();
-    for (const rig::FakeVm::Lend& lend : run.vm.lends_) result.bytesOfString[lend.string->label] = lend.string->bytes;
-    return result;
+    rig::takeLog(result.log);
+    result.lentBytes.clear();
+    for (const rig::FakeVm::Lend& lend : run.vm.lends_) result.lentBytes.push_back(lend.string->bytes);
+    result.native = nativeAt(run.entered);
+    result.programPathSet = run.programPathSet;
+    result.nullString = run.nullString;
 }
 
-Lost lostBy(const Fault& fault, const CleanRun& clean) {
+Lost lostBy(const Fault& fault, const RunLog& clean) {
     Lost lost;
     if (fault.kind == Fault::Kind::Refusal) {
         int seen = 0;
+        std::size_t lends = 0;
         bool refusedYet = false;
-        for (const std::string& event : clean.events) {
+        for (const Event& event : clean.log.events) {
             if (isRefusableRequest(event) && ++seen == fault.number) refusedYet = true;
-            if (refusedYet && startsWith(event, "GetStringUTFChars ")) {
-                const std::string label = event.substr(std::string("GetStringUTFChars ").size());
-                lost.texts.insert(rig::quoted(clean.bytesOfString.at(label)));
+            if (event.source == Source::Vm && named(event, "GetStringUTFChars")) {
+                if (refusedYet && lends < clean.lentBytes.size()) lost.texts.push_back(clean.lentBytes[lends]);
+                ++lends;
             }
         }
+    } else if (fault.kind == Fault::Kind::MallocFailure) {
+        lost.tableNames = 1023;
     } else if (fault.kind == Fault::Kind::StrdupFailure) {
         int seen = 0;
-        for (const std::string& event : clean.events) {
+        for (const Event& event : clean.log.events) {
             if (isLibraryCopy(event) && ++seen == fault.number) {
-                lost.texts.insert(event.substr(std::string("strdup ").size()));
+                lost.texts.emplace_back(clean.log.bytesOf(firstArg(clean.log, event)));
             }
         }
     }
@@ -180,27 +232,147 @@ std::string resultProblem(const Outcome& clean, const Outcome& got, bool faulted
     return "";
 }
 
+// ---- The lines on stderr ------------------------------------------------------------------------
+
+// The natives that write "<exported name> failed." after a call of the engine operation they test
+// that answered a status other than 0, with that operation; the other category natives pass the
+// engine's answers on and write nothing, and kxCatInit does not test the release of the old set.
+struct StatusLine {
+    const char* javaClass;
+    const char* method;
+    const char* operation;
+};
+const StatusLine kStatusLines[] = {
+    {"CategoryNI", "kxCatInit", "kxCatInit"},
+    {"CategoryNI", "kxCatFreeHandle", "kxCatFreeHandle"},
+    {"CategoryNI", "kxCatSave", "kxCatSave"},
+    {"CategoryNI", "kxCatAddCatFile", "kxCatAddCatFile"},
+    {"CategoryNI", "kxCatGetLibName", "kxCatInspectFile"},
+    {"CategoryNI", "kxCatGetFilePath", "kxCatInspectFile"},
+    {"CategoryNI", "kxCatGetCatName", "kxCatInspectCat"},
+    {"CategoryNI", "kxCatGetIncludePath", "kxCatInspectInclude"},
+    {"CategoryNI", "kxCatGetIncludePath", "kxCatInspectFile"},
+    {"CategoryNI", "kxCatGetLinkName", "kxCatInspectLink"},
+    {"CategoryNI", "kxCatGetLinkedCat", "kxCatInspectLink"},
+    {"CategoryNI", "kxCatGetPropName", "kxCatInspectProp"},
+    {"CategoryNI", "kxCatGetPropValue", "kxCatInspectProp"},
+    {"CategoryNI", "kxCatGetPropFile", "kxCatInspectProp"},
+    {"CategoryNI", "kxCatAddCat", "kxCatAddCat"},
+    {"CategoryNI", "kxCatRemoveCat", "kxCatRemoveCat"},
+    {"CategoryNI", "kxCatAddLibObj", "kxCatAddElem"},
+    {"CategoryNI", "kxCatRemoveLibObj", "kxCatRemoveElem"},
+    {"CategoryNI", "kxCatAddProp", "kxCatAddProp"},
+    {"CategoryNI", "kxCatRemoveProp", "kxCatRemoveProp"},
+    {"CategoryNI", "kxCatAddInclude", "kxCatAddInclude"},
+    {"CategoryNI", "kxCatRemoveInclude", "kxCatRemoveInclude"},
+    {"CategoryNI", "kxCatAddLink", "kxCatAddLink"},
+    {"CategoryNI", "kxCatRemoveLink", "kxCatRemoveLink"},
+    {"CatLibObj", "kxCatGetLibObj", "kxCatInspectElem"},
+};
+
+bool testsStatusOf(const rig::natives::Entry& native, const Event& call) {
+    for (const StatusLine& line : kStatusLines) {
+        if (sameName(line.method, native.method) && sameName(line.javaClass, native.javaClass) &&
+            named(call, line.operation)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct Line {
+    Source source;  // Stderr (written and flushed) or StderrUnflushed
+    std::string text;
+    std::size_t after;  // the event the line must follow, or kAnywhere
+};
+constexpr std::size_t kAnywhere = static_cast<std::size_t>(-1);
+
+// The lines a run must have written, in order: a status line after each failed engine call that
+// its native tests, the line of the String[] step the VM refused, the program-path line.
+std::vector<Line> expectedLines(const RunLog& run) {
+    std::vector<Line> lines;
+    if (run.native == nullptr) return lines;
+    const Event* previousVmCall = nullptr;
+    bool emptyString = false;  // the last request was the empty String made right after the class
+    for (std::size_t i = 0; i < run.log.events.size(); ++i) {
+        const Event& event = run.log.events[i];
+        if (event.source == Source::Service && event.answered && testsStatusOf(*run.native, event) &&
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(event.answer & 0xFFFFFFFF)) != 0) {
+            lines.push_back({Source::Stderr,
+                             "Java_COM_quorvel_ryl_" + std::string(run.native->javaClass) + "_" + run.native->method +
+                                 " failed.\n",
+                             i});
+        }
+        if (event.source != Source::Vm || named(event, "DeleteLocalRef")) continue;
+        if (!event.refused) {
+            emptyString = named(event, "NewStringUTF") && previousVmCall != nullptr &&
+                          named(*previousVmCall, "FindClass");
+            previousVmCall = &event;
+            continue;
+        }
+        if (named(event, "FindClass")) {
+            lines.push_back({Source::Stderr, "sMkJavaStringArray FindClass(String) returns NULL\n", i});
+        } else if (named(event, "NewObjectArray")) {
+            lines.push_back({Source::Stderr, "sMkJavaStringArray NewObjectArray returns NULL\n", i});
+        } else if (named(event, "NewStringUTF") && emptyString) {
+            lines.push_back({Source::Stderr, "sMkJavaStringArray NewStingUTF(\"\") returns NULL\n", i});
+        }
+    }
+    if (sameName(run.native->javaClass, "HBCatCtx") && sameName(run.native->method, "cHBInitPIWithNamespace") && !run.programPathSet && !run.nullString) {
+        lines.push_back({Source::StderrUnflushed,
+                         "Java_COM_quorvel_ryl_HBCatCtx_cHBInitPIWithNamespace: Can't figure out program path\n", kAnywhere});
+    }
+    return lines;
+}
+
+std::string linesText(const std::vector<Line>& lines) {
+    std::string text;
+    for (const Line& line : lines) {
+        text += std::string(line.source == Source::Stderr ? " stderr " : " stderr unflushed ") + rig::quoted(line.text);
+    }
+    return text.empty() ? " none" : text;
+}
+
+// Whether what the run wrote on stderr is exactly the lines the rules give, each after its cause.
+std::string linesProblem(const RunLog& run) {
+    const std::vector<Line> expected = expectedLines(run);
+    std::vector<Line> written;
+    for (std::size_t i = 0; i < run.log.events.size(); ++i) {
+        const Event& event = run.log.events[i];
+        if (event.source == Source::Stderr || event.source == Source::StderrUnflushed) {
+            written.push_back({event.source, std::string(run.log.bytesOf(firstArg(run.log, event))), i});
+        }
+    }
+    bool same = written.size() == expected.size();
+    for (std::size_t i = 0; same && i < written.size(); ++i) {
+        same = written[i].source == expected[i].source && written[i].text == expected[i].text &&
+               (expected[i].after == kAnywhere || written[i].after > expected[i].after);
+    }
+    if (same) return "";
+    return "lines on stderr:" + linesText(written) + "; the rules give:" + linesText(expected);
+}
+
 // The rules every run keeps; the first one broken, or empty.
-std::string problemOf(const Case& one, const Fault& fault, const CleanRun& clean, const CleanRun& got,
+std::string problemOf(const Case& one, const Fault& fault, const RunLog& clean, const RunLog& got,
                       const NativeRun& run) {
-    for (const std::string& event : got.events) {
-        if (startsWith(event, "VIOLATION ")) return event;
+    for (const Event& event : got.log.events) {
+        if (event.source == Source::Violation) return got.log.format(event);
     }
     if (!run.vm.violations().empty()) return "VM rule broken: " + run.vm.violations().front();
 
     if (fault.kind == Fault::Kind::Refusal) {
         bool refused = false;
-        for (const std::string& event : got.events) refused = refused || endsWith(event, " -> refused");
+        for (const Event& event : got.log.events) refused = refused || (event.source == Source::Vm && event.refused);
         if (!refused) return "the request to refuse was never made";
     }
 
     int blocks = 0;
     int freed = 0;
     int listsFreed = 0;
-    for (const std::string& event : got.events) {
+    for (const Event& event : got.log.events) {
         if (isLibraryCopy(event) || isLibraryBlock(event)) ++blocks;
-        if (isFreeOfLibraryBlock(event)) ++freed;
-        if (isFreeOfServiceList(event)) ++listsFreed;
+        if (isFreeOfLibraryBlock(got.log, event)) ++freed;
+        if (isFreeOfServiceList(got.log, event)) ++listsFreed;
     }
     if (freed != blocks) {
         return std::to_string(blocks) + " blocks taken from the heap, " + std::to_string(freed) + " freed";
@@ -211,35 +383,30 @@ std::string problemOf(const Case& one, const Fault& fault, const CleanRun& clean
     }
 
     const Lost lost = lostBy(fault, clean);
-    std::vector<std::string> expectedCalls;
-    for (const std::string& call : serviceCalls(clean.events)) expectedCalls.push_back(withoutLost(call, lost));
-    const std::vector<std::string> calls = serviceCalls(got.events);
-    if (calls != expectedCalls) {
+    const std::vector<std::size_t> expectedCalls = serviceCalls(clean.log);
+    const std::vector<std::size_t> calls = serviceCalls(got.log);
+    bool same = calls.size() == expectedCalls.size();
+    for (std::size_t i = 0; same && i < calls.size(); ++i) {
+        same = sameCall(clean.log, clean.log.events[expectedCalls[i]], got.log, got.log.events[calls[i]], lost);
+    }
+    if (!same) {
         std::string text = "service calls differ: got";
-        for (const std::string& call : calls) text += " " + call;
-        text += "; expected";
-        for (const std::string& call : expectedCalls) text += " " + call;
+        for (std::size_t call : calls) text += " " + shortened(got.log.format(call));
+        text += "; the clean run made";
+        for (std::size_t call : expectedCalls) text += " " + shortened(clean.log.format(call));
+        text += "; texts the fault kept from the library:";
+        for (const std::string& bytes : lost.texts) text += " " + rig::quoted(bytes);
         return text;
     }
+    const std::string lines = linesProblem(got);
+    if (!lines.empty()) return lines;
     return resultProblem(clean.outcome, got.outcome, fault.kind != Fault::Kind::None);
 }
 
-std::string eventsText(const std::vector<std::string>& events) {
+std::string eventsText(const Log& log) {
     std::string text;
-    for (const std::string& event : events) text += "\n    " + event;
+    for (const Event& event : log.events) text += "\n    " + shortened(log.format(event));
     return text;
-}
-
-void runAndCheck(const Case& one, const Fault& fault, const CleanRun& clean, SweepTally& tally) {
-    NativeRun run;
-    const CleanRun got = runOnce(one, fault, run);
-    ++tally.scenarios;
-    const std::string problem = problemOf(one, fault, clean, got, run);
-    if (problem.empty()) {
-        ++tally.clean;
-        return;
-    }
-    tally.faults.push_back(one.name + ", " + fault.describe() + ": " + problem + eventsText(got.events));
 }
 
 }  // namespace
@@ -298,9 +465,9 @@ struct FaultCounts {
     int blocks = 0;
 };
 
-FaultCounts countsOf(const CleanRun& clean) {
+FaultCounts countsOf(const RunLog& clean) {
     FaultCounts counts;
-    for (const std::string& event : clean.events) {
+    for (const Event& event : clean.log.events) {
         if (isRefusableRequest(event)) ++counts.requests;
         if (isLibraryCopy(event)) ++counts.copies;
         if (isLibraryBlock(event)) ++counts.blocks;
@@ -308,18 +475,32 @@ FaultCounts countsOf(const CleanRun& clean) {
     return counts;
 }
 
+void runAndCheck(const Case& one, const Fault& fault, const RunLog& clean, SweepTally& tally) {
+    NativeRun run;
+    RunLog got;
+    runOnce(one, fault, run, got);
+    ++tally.scenarios;
+    const std::string problem = problemOf(one, fault, clean, got, run);
+    if (problem.empty()) {
+        ++tally.clean;
+        return;
+    }
+    tally.faults.push_back(one.name + ", " + fault.describe() + ": " + problem + eventsText(got.log));
+}
+
 }  // namespace
 
 void sweep(const Case& one, SweepTally& tally) {
     NativeRun cleanRun;
-    const CleanRun clean = runOnce(one, Fault{}, cleanRun);
+    RunLog clean;
+    runOnce(one, Fault{}, cleanRun, clean);
     tally.natives.insert(cleanRun.entered);
     ++tally.scenarios;
     const std::string problem = problemOf(one, Fault{}, clean, clean, cleanRun);
     if (problem.empty()) {
         ++tally.clean;
     } else {
-        tally.faults.push_back(one.name + ", no fault: " + problem + eventsText(clean.events));
+        tally.faults.push_back(one.name + ", no fault: " + problem + eventsText(clean.log));
     }
 
     const FaultCounts counts = countsOf(clean);
@@ -328,16 +509,32 @@ void sweep(const Case& one, SweepTally& tally) {
     for (int k = 1; k <= counts.blocks; ++k) runAndCheck(one, Fault{Fault::Kind::MallocFailure, k}, clean, tally);
 }
 
-std::string checkOneFault(const Case& one, unsigned choice) {
+std::vector<Fault> faultsOf(const Case& one) {
     NativeRun cleanRun;
-    const CleanRun clean = runOnce(one, Fault{}, cleanRun);
+    RunLog clean;
+    runOnce(one, Fault{}, cleanRun, clean);
+    const FaultCounts counts = countsOf(clean);
+    std::vector<Fault> faults;
+    for (int n = 1; n <= counts.requests; ++n) faults.push_back(Fault{Fault::Kind::Refusal, n});
+    for (int k = 1; k <= counts.copies; ++k) faults.push_back(Fault{Fault::Kind::StrdupFailure, k});
+    for (int k = 1; k <= counts.blocks; ++k) faults.push_back(Fault{Fault::Kind::MallocFailure, k});
+    rig::reset();
+    return faults;
+}
+
+std::string checkOneFault(const Case& one, unsigned choice) {
+    // Kept from input to input, so that their buffers are reused.
+    static RunLog clean;
+    static RunLog got;
+    NativeRun cleanRun;
+    runOnce(one, Fault{}, cleanRun, clean);
     std::string problem = problemOf(one, Fault{}, clean, clean, cleanRun);
-    if (!problem.empty()) return "no fault: " + problem + eventsText(clean.events);
+    if (!problem.empty()) return "no fault: " + problem + eventsText(clean.log);
 
     const FaultCounts counts = countsOf(clean);
     const unsigned total = static_cast<unsigned>(counts.requests + counts.copies + counts.blocks);
-    const auto pick = static_cast<int>(choice % (total + 1));
-    if (pick == 0) return "";
+    if (choice == 0 || total == 0) return "";
+    const auto pick = static_cast<int>((choice - 1) % total) + 1;
     Fault fault;
     if (pick <= counts.requests) {
         fault = Fault{Fault::Kind::Refusal, pick};
@@ -347,9 +544,9 @@ std::string checkOneFault(const Case& one, unsigned choice) {
         fault = Fault{Fault::Kind::MallocFailure, pick - counts.requests - counts.copies};
     }
     NativeRun run;
-    const CleanRun got = runOnce(one, fault, run);
+    runOnce(one, fault, run, got);
     problem = problemOf(one, fault, clean, got, run);
-    return problem.empty() ? "" : fault.describe() + ": " + problem + eventsText(got.events);
+    return problem.empty() ? "" : fault.describe() + ": " + problem + eventsText(got.log);
 }
 
 }  // namespace faults

@@ -11,19 +11,29 @@
 //   - every block the library took from the heap was freed before the call returned, and a list
 //     the service handed over after success was released;
 //   - the services were called exactly as in the clean run, except that a text the fault kept
-//     from the library reaches them as null (a file table ends before the first such name);
+//     from the library reaches them as null (a file table ends before the first such name, and
+//     after a failed malloc holds at most the fixed table's 1,023 names);
 //   - a result is the clean run's, or what a fault may leave of it: a null String or array, an
 //     array whose elements after the first one not stored keep the empty initial String, a
-//     record whose fields after the first one not set keep their old values.
+//     record whose fields after the first one not set keep their old values;
+//   - what was written on stderr is exactly the lines the rules give, in order, each after its
+//     cause: "Java_COM_quorvel_ryl_<Class>_<method> failed.\n", flushed, after each engine call
+//     of the operation a category native tests that answered a status other than 0
+//     (kStatusLines in fault_rules.cpp); the String[] step's line, flushed, when the VM
+//     refused FindClass, the empty String made right after it, or NewObjectArray; and the
+//     program-path line, left unflushed, from cHBInitPIWithNamespace given a namespace while
+//     ZNT_JAVA_APP_ARG_ZERO is not set.
 #ifndef RIZA_RIG_FAULT_RULES_H
 #define RIZA_RIG_FAULT_RULES_H
 
 #include <jni.h>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "fake_jni.h"
@@ -56,7 +66,7 @@ public:
 
     template <typename Fn, typename... Args>
     auto call(Fn fn, Args... args) {
-        entered = reinterpret_cast<const void*>(fn);
+        noteCall(reinterpret_cast<const void*>(fn), args...);
         jclass receiver = vm.receiverClass();
         rig::CallScope scope(vm);
         return fn(vm.env(), receiver, args...);
@@ -64,7 +74,7 @@ public:
     // An instance call (CatLibObj.kxCatGetLibObj): the object is the receiver.
     template <typename Fn, typename... Args>
     auto callOn(jobject receiver, Fn fn, Args... args) {
-        entered = reinterpret_cast<const void*>(fn);
+        noteCall(reinterpret_cast<const void*>(fn), args...);
         rig::CallScope scope(vm);
         return fn(vm.env(), receiver, args...);
     }
@@ -72,6 +82,25 @@ public:
 
     rig::FakeVm vm;
     const void* entered = nullptr;  // the native called, to tell which natives a sweep reached
+    // What the rules of the lines need to know of the call.
+    bool programPathSet = false;  // ZNT_JAVA_APP_ARG_ZERO was set when the call began
+    bool nullString = false;      // a String argument was null
+
+private:
+    template <typename... Args>
+    void noteCall(const void* native, Args... args) {
+        entered = native;
+        programPathSet = std::getenv("ZNT_JAVA_APP_ARG_ZERO") != nullptr;
+        nullString = (false || ... || isNullString(args));
+    }
+    template <typename T>
+    static bool isNullString(T value) {
+        if constexpr (std::is_same_v<T, jstring>) {
+            return value == nullptr;
+        } else {
+            return false;
+        }
+    }
 };
 
 struct Case {
@@ -100,8 +129,11 @@ struct SweepTally {
 // Runs the case clean and under every single fault, and adds what it found to the tally.
 void sweep(const Case& one, SweepTally& tally);
 
+// The faults the clean run of the case allows, in the order checkOneFault numbers them.
+std::vector<Fault> faultsOf(const Case& one);
+
 // Runs the case clean, then under the one fault that `choice` picks among those the clean run
-// allows (modulo their number plus one; 0 picks none). The rules broken, or empty.
+// allows: 0 picks none, n the ((n - 1) modulo their number) + 1-th. The rules broken, or empty.
 std::string checkOneFault(const Case& one, unsigned choice);
 
 }  // namespace faults

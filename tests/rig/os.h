@@ -5,8 +5,6 @@
 // must provide the same functions:
 //   - openLibrary/findNative: LoadLibrary and GetProcAddress; JNI functions are exported with the
 //     stdcall decoration, so findNative looks up "_" + name + "@" + argumentBytes;
-//   - the standard error redirection: _dup/_dup2 of descriptor 2 onto a temporary file, and
-//     reading what was appended to it;
 //   - setEnvironmentVariable: _putenv_s (an empty value removes the variable there, so a test of
 //     an empty value needs SetEnvironmentVariable and the C runtime's own copy kept in step);
 //   - the heap and stream watch: patch the import table of riza_ra.dll so that its malloc, free,
@@ -27,13 +25,6 @@ void* openLibrary(const std::string& path, std::string& error);
 // The address of an exported JNI function, given its plain name and the bytes its arguments take
 // on the stack; null if the library does not export it.
 void* findNative(void* library, const std::string& name, int argumentBytes);
-
-// Points descriptor 2 at an empty temporary file; false if that cannot be done.
-bool redirectStderr();
-// The bytes written to descriptor 2 since the last read.
-std::string readRedirectedStderr();
-// Points descriptor 2 back where it was.
-void restoreStderr();
 
 // Sets a variable of the process environment, or removes it when value is null.
 void setEnvironmentVariable(const std::string& name, const char* value);
@@ -56,11 +47,12 @@ void notedMalloc(std::size_t size, void* block);
 bool permitFree(void* block);
 }  // namespace rig::heap
 
-// Provided by the portable rig, called by the OS layer for each watched stream call before
-// the C runtime carries it out.
+// Provided by the portable rig, called by the OS layer for each watched stream call. True when
+// the rig kept the call's effect itself (a write to stderr during a call, and its flush), so the
+// C runtime must not carry it out; `written` is then what fprintf returns.
 namespace rig::stream {
-void notedFprintf(std::FILE* stream, const char* format, std::va_list arguments);
-void notedFflush(std::FILE* stream);
+bool notedFprintf(std::FILE* stream, const char* format, std::va_list arguments, int& written);
+bool notedFflush(std::FILE* stream);
 }  // namespace rig::stream
 
 #endif

@@ -8,7 +8,6 @@
 
 #include <dlfcn.h>
 #include <link.h>
-#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdint>
@@ -90,9 +89,12 @@ RIZA_RIG_HOOK bool fromWatchedLibrary(const void* returnAddress) {
     return false;
 }
 
-int gSavedStderr = -1;
-int gCaptureFd = -1;
-off_t gReadOffset = 0;
+// A write or flush of stderr during a watched call is the library's even when its return address
+// says otherwise: the library may end in a tail call to fprintf or fflush, which returns straight
+// to its own caller, and nothing else touches stderr while a call runs.
+bool fromWatchedStream(std::FILE* stream, const void* returnAddress) {
+    return (gWatching && stream == stderr) || fromWatchedLibrary(returnAddress);
+}
 
 }  // namespace
 
@@ -124,19 +126,21 @@ RIZA_RIG_HOOK char* strdup(const char* source) {
 int fprintf(std::FILE* stream, const char* format, ...) {
     std::va_list arguments;
     va_start(arguments, format);
-    if (fromWatchedLibrary(__builtin_return_address(0))) {
+    int written = 0;
+    bool kept = false;
+    if (fromWatchedStream(stream, __builtin_return_address(0))) {
         std::va_list noted;
         va_copy(noted, arguments);
-        rig::stream::notedFprintf(stream, format, noted);
+        kept = rig::stream::notedFprintf(stream, format, noted, written);
         va_end(noted);
     }
-    const int written = std::vfprintf(stream, format, arguments);
+    if (!kept) written = std::vfprintf(stream, format, arguments);
     va_end(arguments);
     return written;
 }
 
 int fflush(std::FILE* stream) {
-    if (fromWatchedLibrary(__builtin_return_address(0))) rig::stream::notedFflush(stream);
+    if (fromWatchedStream(stream, __builtin_return_address(0)) && rig::stream::notedFflush(stream)) return 0;
     return _IO_fflush(stream);
 }
 
@@ -152,38 +156,6 @@ void* openLibrary(const std::string& path, std::string& error) {
 
 void* findNative(void* library, const std::string& name, int) {
     return dlsym(library, name.c_str());
-}
-
-bool redirectStderr() {
-    if (gCaptureFd < 0) {
-        std::FILE* file = std::tmpfile();
-        if (file == nullptr) return false;
-        gCaptureFd = fileno(file);  // kept open for the whole run
-    }
-    if (ftruncate(gCaptureFd, 0) != 0 || lseek(gCaptureFd, 0, SEEK_SET) != 0) return false;
-    gReadOffset = 0;
-    gSavedStderr = dup(2);
-    return gSavedStderr >= 0 && dup2(gCaptureFd, 2) >= 0;
-}
-
-std::string readRedirectedStderr() {
-    std::string bytes;
-    if (gCaptureFd < 0) return bytes;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t count = pread(gCaptureFd, buffer, sizeof buffer, gReadOffset);
-        if (count <= 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(count));
-        gReadOffset += count;
-    }
-    return bytes;
-}
-
-void restoreStderr() {
-    if (gSavedStderr < 0) return;
-    dup2(gSavedStderr, 2);
-    close(gSavedStderr);
-    gSavedStderr = -1;
 }
 
 void setEnvironmentVariable(const std::string& name, const char* value) {

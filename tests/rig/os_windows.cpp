@@ -9,9 +9,6 @@
 
 #include <windows.h>
 
-#include <fcntl.h>
-#include <io.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -48,19 +45,21 @@ char* __cdecl watchedStrdup(const char* source) {
 int __cdecl watchedFprintf(std::FILE* stream, const char* format, ...) {
     std::va_list arguments;
     va_start(arguments, format);
+    int written = 0;
+    bool kept = false;
     if (gWatching) {
         std::va_list noted;
         va_copy(noted, arguments);
-        rig::stream::notedFprintf(stream, format, noted);
+        kept = rig::stream::notedFprintf(stream, format, noted, written);
         va_end(noted);
     }
-    const int written = __ms_vfprintf(stream, format, arguments);
+    if (!kept) written = __ms_vfprintf(stream, format, arguments);
     va_end(arguments);
     return written;
 }
 
 int __cdecl watchedFflush(std::FILE* stream) {
-    if (gWatching) rig::stream::notedFflush(stream);
+    if (gWatching && rig::stream::notedFflush(stream)) return 0;
     return std::fflush(stream);
 }
 
@@ -103,10 +102,6 @@ void rewriteWatchedImports(HMODULE module) {
     }
 }
 
-int gSavedStderr = -1;
-int gCaptureFd = -1;
-long long gReadOffset = 0;
-
 }  // namespace
 
 namespace rig::os {
@@ -120,46 +115,6 @@ void* openLibrary(const std::string& path, std::string& error) {
 void* findNative(void* library, const std::string& name, int argumentBytes) {
     const std::string decorated = "_" + name + "@" + std::to_string(argumentBytes);
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), decorated.c_str()));
-}
-
-bool redirectStderr() {
-    if (gCaptureFd < 0) {
-        char directory[MAX_PATH];
-        char path[MAX_PATH];
-        if (GetTempPathA(MAX_PATH, directory) == 0) return false;
-        if (GetTempFileNameA(directory, "rig", 0, path) == 0) return false;
-        // Binary, so the capture holds the bytes the library wrote, without newline translation;
-        // removed when the run ends. Kept open for the whole run.
-        gCaptureFd = _open(path, _O_RDWR | _O_BINARY | _O_TRUNC | _O_TEMPORARY);
-        if (gCaptureFd < 0) return false;
-    }
-    // Descriptor 2 shares this file position with the capture, so both start again at 0.
-    if (_chsize(gCaptureFd, 0) != 0 || _lseeki64(gCaptureFd, 0, SEEK_SET) != 0) return false;
-    gReadOffset = 0;
-    gSavedStderr = _dup(2);
-    return gSavedStderr >= 0 && _dup2(gCaptureFd, 2) == 0;
-}
-
-std::string readRedirectedStderr() {
-    std::string bytes;
-    if (gCaptureFd < 0) return bytes;
-    // Reading through the shared position leaves it at the end, where the next write belongs.
-    if (_lseeki64(gCaptureFd, gReadOffset, SEEK_SET) < 0) return bytes;
-    char buffer[4096];
-    for (;;) {
-        const int count = _read(gCaptureFd, buffer, sizeof buffer);
-        if (count <= 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(count));
-        gReadOffset += count;
-    }
-    return bytes;
-}
-
-void restoreStderr() {
-    if (gSavedStderr < 0) return;
-    _dup2(gSavedStderr, 2);
-    _close(gSavedStderr);
-    gSavedStderr = -1;
 }
 
 void setEnvironmentVariable(const std::string& name, const char* value) {

@@ -23,10 +23,19 @@ struct HeapCounters {
 };
 HeapCounters gHeap;
 
-char gStderrBuffer[1 << 16];
+// What the library wrote to stderr during the call and has not flushed yet.
+std::string gUnflushed;
 bool gCapturing = false;
 
-std::vector<std::string> gStreamCalls;
+// The library's fprintf and fflush calls of the call: the stream, and the text of an fprintf
+// (none for a flush); formatted only when a test asks for them.
+struct StreamCall {
+    std::FILE* stream;
+    bool isFlush;
+    std::string text;
+};
+std::vector<StreamCall> gStreamCalls;
+std::vector<std::string> gStreamCallTexts;
 
 std::string streamName(std::FILE* stream) {
     if (stream == stderr) return "stderr";
@@ -34,13 +43,10 @@ std::string streamName(std::FILE* stream) {
     return reservedOf(stream);
 }
 
-void logStderr(const std::string& bytes, bool flushed) {
-    if (bytes.empty()) return;
-    recordQuietly(std::string(flushed ? "stderr " : "stderr unflushed ") + quoted(bytes));
-}
-
-void drainStderr() {
-    if (gCapturing) logStderr(os::readRedirectedStderr(), true);
+void recordStderr(Source source) {
+    if (gUnflushed.empty()) return;
+    record(source, "stderr", {arg::text(gUnflushed)});
+    gUnflushed.clear();
 }
 
 }  // namespace
@@ -70,44 +76,46 @@ namespace heap {
 
 bool permitStrdup(const char* source) {
     if (++gHeap.strdups != gHeap.failStrdup) return true;
-    record("strdup " + textOf(source) + " -> refused");
+    record(Source::Strdup, "strdup", {arg::text(source)}, true);
     return false;
 }
 
 void notedStrdup(const char* source, void* copy) {
-    record("strdup " + textOf(source));
-    labelAddress(copy, textOf(source), true);
+    record(Source::Strdup, "strdup", {arg::text(source)});
+    labelCopy(copy);
 }
 
 bool permitMalloc(std::size_t size) {
     if (++gHeap.mallocs != gHeap.failMalloc) return true;
-    record("malloc " + std::to_string(size) + " -> refused");
+    record(Source::Malloc, "malloc", {arg::decimal(static_cast<std::int64_t>(size))}, true);
     return false;
 }
 
 void notedMalloc(std::size_t size, void* block) {
-    const std::string name = "<block" + std::to_string(++gHeap.blocks) + ">";
-    record("malloc " + std::to_string(size) + " -> " + name);
-    labelAddress(block, name, true);
+    const auto number = static_cast<std::uint32_t>(++gHeap.blocks);
+    labelBlock(block, number);
+    record(Source::Malloc, "malloc", {arg::decimal(static_cast<std::int64_t>(size)), labelArg(*labelOf(block))});
 }
 
 bool permitFree(void* block) {
     if (block == nullptr) {
-        record("free null");
+        record(Source::Free, "free", {arg::word("null")});
         return true;
     }
     Label* label = labelOf(block);
     if (label == nullptr) {
-        record("VIOLATION free of an address that is no heap block: " + handleOf(block));
+        const std::string what = "free of an address that is no heap block: " + handleOf(block);
+        record(Source::Violation, "VIOLATION", {arg::raw(what)});
         ADD_FAILURE() << "the library freed an address that is no heap block";
         return false;
     }
     if (!label->heapBlock || label->released) {
-        record("VIOLATION free " + label->name + (label->released ? " again" : ""));
-        ADD_FAILURE() << "the library freed " << label->name << (label->released ? " twice" : "");
+        const std::string what = "free " + label->name() + (label->released ? " again" : "");
+        record(Source::Violation, "VIOLATION", {arg::raw(what)});
+        ADD_FAILURE() << "the library freed " << label->name() << (label->released ? " twice" : "");
         return false;
     }
-    record("free " + label->name);
+    record(Source::Free, "free", {labelArg(*label)});
     label->released = true;
     return true;
 }
@@ -116,17 +124,26 @@ bool permitFree(void* block) {
 
 namespace stream {
 
-void notedFprintf(std::FILE* stream, const char* format, std::va_list arguments) {
+bool notedFprintf(std::FILE* stream, const char* format, std::va_list arguments, int& written) {
     std::va_list again;
     va_copy(again, arguments);
     const int length = std::vsnprintf(nullptr, 0, format, arguments);
     std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
     if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
     va_end(again);
-    gStreamCalls.push_back("fprintf " + streamName(stream) + " " + rig::quoted(text));
+    written = length;
+    const bool captured = gCapturing && stream == stderr;
+    if (captured) gUnflushed += text;
+    gStreamCalls.push_back(StreamCall{stream, false, std::move(text)});
+    return captured;
 }
 
-void notedFflush(std::FILE* stream) { gStreamCalls.push_back("fflush " + streamName(stream)); }
+bool notedFflush(std::FILE* stream) {
+    gStreamCalls.push_back(StreamCall{stream, true, {}});
+    const bool captured = gCapturing && stream == stderr;
+    if (captured) recordStderr(Source::Stderr);
+    return captured;
+}
 
 }  // namespace stream
 
@@ -134,15 +151,14 @@ CallScope::CallScope(FakeVm& vm) : vm_(vm) {
     libraryHandle();
     clearEvents();
     vm_.beginCall();
-    std::fflush(stderr);
-    gCapturing = os::redirectStderr();
-    if (!gCapturing) ADD_FAILURE() << "cannot redirect the standard error stream";
-    // Fully buffered, so that a line the library does not flush stays visible as unflushed.
-    std::setvbuf(stderr, gStderrBuffer, _IOFBF, sizeof gStderrBuffer);
-    setBeforeEventHook(drainStderr);
+    // The library's writes to stderr are kept here, not written: a line it does not flush stays
+    // visible as unflushed.
+    gUnflushed.clear();
+    gCapturing = true;
     gHeap.strdups = 0;
     gHeap.mallocs = 0;
     gStreamCalls.clear();
+    gStreamCallTexts.clear();
     if (gLibrary != nullptr) os::watchHeapOf(gLibrary);
 }
 
@@ -150,12 +166,7 @@ CallScope::~CallScope() {
     os::stopWatchingHeap();
     gHeap.failStrdup = 0;
     gHeap.failMalloc = 0;
-    drainStderr();
-    std::fflush(stderr);
-    if (gCapturing) logStderr(os::readRedirectedStderr(), false);
-    setBeforeEventHook(nullptr);
-    os::restoreStderr();
-    std::setvbuf(stderr, nullptr, _IONBF, 0);
+    recordStderr(Source::StderrUnflushed);
     gCapturing = false;
     vm_.endCall();
 }
@@ -195,7 +206,14 @@ std::vector<std::string> BridgeTest::observed() const {
     return kept;
 }
 
-const std::vector<std::string>& BridgeTest::streamCalls() const { return gStreamCalls; }
+const std::vector<std::string>& BridgeTest::streamCalls() const {
+    for (std::size_t i = gStreamCallTexts.size(); i < gStreamCalls.size(); ++i) {
+        const StreamCall& call = gStreamCalls[i];
+        gStreamCallTexts.push_back(call.isFlush ? "fflush " + streamName(call.stream)
+                                                : "fprintf " + streamName(call.stream) + " " + rig::quoted(call.text));
+    }
+    return gStreamCallTexts;
+}
 
 std::string BridgeTest::stderrText() const {
     std::string text;
