@@ -10,12 +10,8 @@
 
 #include <cstdint>
 
-inline void* toPointer(jlong handle) {
-    return reinterpret_cast<void*>(static_cast<std::intptr_t>(handle));
-}
+inline void* toPointer(jlong handle) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(handle)); }
 
-inline jlong toHandle(const void* pointer) {
-    return static_cast<jlong>(reinterpret_cast<std::intptr_t>(pointer));
-}
+inline jlong toHandle(const void* pointer) { return static_cast<jlong>(reinterpret_cast<std::intptr_t>(pointer)); }
 
 #endif

@@ -26,14 +26,14 @@ int kxCatSetFileList(void* set, const char* const* table);
 int kxCatInspectFile(void* file, const char** path, const char** libraryName);
 
 // Reading and iteration
-int kxCatInspectCat(void* category, const char** name, void* reserved3, void* reserved4,
-                    void* reserved5, void* reserved6);
+int kxCatInspectCat(void* category, const char** name, void* reserved3, void* reserved4, void* reserved5,
+                    void* reserved6);
 const char* kxCatGetHierCatName(void* category);
 int kxCatInspectInclude(void* include, void** file);
 int kxCatInspectLink(void* link, const char** name, void** category);
 int kxCatInspectProp(void* property, const char** name, const char** value, void** file);
-int kxCatInspectElem(void* element, const char** library, const char** cell, const char** view,
-                     const char** file, void* reserved);
+int kxCatInspectElem(void* element, const char** library, const char** cell, const char** view, const char** file,
+                     void* reserved);
 void* kxCatGetIter(void* first, int value, void* second, void* third, void* reserved);
 void* kxCatIterNext(void* iterator);
 int kxCatFreeIter(void* iterator);
@@ -44,8 +44,8 @@ void* kxCatFindCat(void* first, void* second, const char* name);
 // Editing
 int kxCatAddCat(void* first, void* second, const char* name, void** category);
 int kxCatRemoveCat(void* first, void* second, int flag);
-int kxCatAddElem(void* first, void* second, const char* library, const char* cell,
-                 const char* view, const char* file, void** element);
+int kxCatAddElem(void* first, void* second, const char* library, const char* cell, const char* view, const char* file,
+                 void** element);
 int kxCatRemoveElem(void* first, void* second);
 int kxCatAddProp(void* first, void* second, const char* name, const char* value);
 int kxCatRemoveProp(void* property);

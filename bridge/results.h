@@ -5,13 +5,9 @@
 #include <jni.h>
 
 // A service value handed to a Java boolean unchanged: its low byte.
-inline jboolean lowByteOf(int value) {
-    return static_cast<jboolean>(value & 0xFF);
-}
+inline jboolean lowByteOf(int value) { return static_cast<jboolean>(value & 0xFF); }
 
 // A boolean the bridge decides itself: exactly 1 or 0.
-inline jboolean truthOf(bool condition) {
-    return condition ? JNI_TRUE : JNI_FALSE;
-}
+inline jboolean truthOf(bool condition) { return condition ? JNI_TRUE : JNI_FALSE; }
 
 #endif

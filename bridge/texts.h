@@ -61,9 +61,7 @@ private:
 };
 
 // A copy of bytes the caller keeps borrowed; null stays null.
-inline CopiedText duplicateBytes(const char* bytes) {
-    return CopiedText(bytes == nullptr ? nullptr : strdup(bytes));
-}
+inline CopiedText duplicateBytes(const char* bytes) { return CopiedText(bytes == nullptr ? nullptr : strdup(bytes)); }
 
 // Borrows the bytes, copies them and gives them back at once. A null String makes no VM call.
 inline CopiedText copyText(Vm& vm, jstring text) {

@@ -109,8 +109,6 @@ inline void Vm::deleteLocalRef(jobject reference) {
     env_->DeleteLocalRef(reference);
 }
 
-inline void Vm::releaseStringUTFChars(jstring text, const char* bytes) {
-    env_->ReleaseStringUTFChars(text, bytes);
-}
+inline void Vm::releaseStringUTFChars(jstring text, const char* bytes) { env_->ReleaseStringUTFChars(text, bytes); }
 
 #endif

@@ -26,8 +26,7 @@ bool setTextField(Vm& vm, jobject record, jclass recordClass, const char* fieldN
 }  // namespace
 
 // CatLibObj.kxCatGetLibObj(long element) -> boolean: false when a needed field could not be set
-JNIEXPORT jboolean JNICALL Java_COM_quorvel_ryl_CatLibObj_kxCatGetLibObj(JNIEnv* env, jobject jThis,
-                                                                         jlong jElement) {
+JNIEXPORT jboolean JNICALL Java_COM_quorvel_ryl_CatLibObj_kxCatGetLibObj(JNIEnv* env, jobject jThis, jlong jElement) {
     Vm vm(env);
     jclass recordClass = vm.getObjectClass(jThis);
     const char* library = nullptr;

@@ -12,8 +12,8 @@
 // ---- Category sets and files --------------------------------------------------------------------
 
 // CategoryNI.kxCatInit(String text, long handle, long previous) -> long set; 0 when text is null
-JNIEXPORT jlong JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatInit(JNIEnv* env, jclass, jstring jText,
-                                                                  jlong jHandle, jlong jPrevious) {
+JNIEXPORT jlong JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatInit(JNIEnv* env, jclass, jstring jText, jlong jHandle,
+                                                                  jlong jPrevious) {
     void* set = nullptr;
     if (jText == nullptr) return 0;
 
@@ -36,8 +36,8 @@ JNIEXPORT void JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatFreeHandle(JNIEnv*, 
 }
 
 // CategoryNI.kxCatSave(long set, String first, String second) -> int: 0 saved, 1 failed
-JNIEXPORT jint JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatSave(JNIEnv* env, jclass, jlong jSet,
-                                                                 jstring jFirst, jstring jSecond) {
+JNIEXPORT jint JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatSave(JNIEnv* env, jclass, jlong jSet, jstring jFirst,
+                                                                 jstring jSecond) {
     Vm vm(env);
     BorrowedText first(vm, jFirst);
     BorrowedText second(vm, jSecond);
@@ -50,8 +50,8 @@ JNIEXPORT jint JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatSave(JNIEnv* env, jc
 }
 
 // CategoryNI.kxCatAddCatFile(long set, String first, String second) -> long file, stored even on failure
-JNIEXPORT jlong JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatAddCatFile(JNIEnv* env, jclass, jlong jSet,
-                                                                        jstring jFirst, jstring jSecond) {
+JNIEXPORT jlong JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatAddCatFile(JNIEnv* env, jclass, jlong jSet, jstring jFirst,
+                                                                        jstring jSecond) {
     void* file = nullptr;
     Vm vm(env);
     BorrowedText first(vm, jFirst);
@@ -77,8 +77,7 @@ JNIEXPORT jint JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatNeedRefresh(JNIEnv*,
 
 // CategoryNI.kxCatAppendFileList(long set, String[] names, boolean flag) -> boolean; false when names is null
 JNIEXPORT jboolean JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatAppendFileList(JNIEnv* env, jclass, jlong jSet,
-                                                                               jobjectArray jNames,
-                                                                               jboolean jFlag) {
+                                                                               jobjectArray jNames, jboolean jFlag) {
     if (jNames == nullptr) return JNI_FALSE;
 
     Vm vm(env);
@@ -143,8 +142,7 @@ JNIEXPORT jstring JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatGetCatName(JNIEnv
 }
 
 // CategoryNI.kxCatGetHierCatName(long category) -> String; null when the engine gives none
-JNIEXPORT jstring JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatGetHierCatName(JNIEnv* env, jclass,
-                                                                              jlong jCategory) {
+JNIEXPORT jstring JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatGetHierCatName(JNIEnv* env, jclass, jlong jCategory) {
     const char* name = kxCatGetHierCatName(toPointer(jCategory));
 
     Vm vm(env);
@@ -152,8 +150,7 @@ JNIEXPORT jstring JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatGetHierCatName(JN
 }
 
 // CategoryNI.kxCatGetIncludePath(long include) -> String; null when either inspection fails
-JNIEXPORT jstring JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatGetIncludePath(JNIEnv* env, jclass,
-                                                                              jlong jInclude) {
+JNIEXPORT jstring JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatGetIncludePath(JNIEnv* env, jclass, jlong jInclude) {
     void* file = nullptr;
     const char* path = nullptr;
     int status = kxCatInspectInclude(toPointer(jInclude), &file);
@@ -260,8 +257,8 @@ JNIEXPORT jlong JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatGetParent(JNIEnv*, 
 }
 
 // CategoryNI.kxCatFindCat(long first, long second, String name) -> long; 0 when not found or name is null
-JNIEXPORT jlong JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatFindCat(JNIEnv* env, jclass, jlong jFirst,
-                                                                     jlong jSecond, jstring jName) {
+JNIEXPORT jlong JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatFindCat(JNIEnv* env, jclass, jlong jFirst, jlong jSecond,
+                                                                     jstring jName) {
     if (jName == nullptr) return 0;
 
     Vm vm(env);
@@ -276,8 +273,8 @@ JNIEXPORT jlong JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatFindCat(JNIEnv* env
 
 // CategoryNI.kxCatAddCat(long first, long second, String name) -> long category, stored even on
 // failure; 0 when name is null
-JNIEXPORT jlong JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatAddCat(JNIEnv* env, jclass, jlong jFirst,
-                                                                    jlong jSecond, jstring jName) {
+JNIEXPORT jlong JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatAddCat(JNIEnv* env, jclass, jlong jFirst, jlong jSecond,
+                                                                    jstring jName) {
     void* category = nullptr;
     if (jName == nullptr) return 0;
 
@@ -291,8 +288,8 @@ JNIEXPORT jlong JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatAddCat(JNIEnv* env,
 }
 
 // CategoryNI.kxCatRemoveCat(long first, long second, boolean flag) -> boolean removed
-JNIEXPORT jboolean JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatRemoveCat(JNIEnv*, jclass, jlong jFirst,
-                                                                          jlong jSecond, jboolean jFlag) {
+JNIEXPORT jboolean JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatRemoveCat(JNIEnv*, jclass, jlong jFirst, jlong jSecond,
+                                                                          jboolean jFlag) {
     // The flag's byte goes through as it is, not normalised to 0 or 1.
     int status = kxCatRemoveCat(toPointer(jFirst), toPointer(jSecond), jFlag);
     if (status != 0) writeDiagnosticLine("Java_COM_quorvel_ryl_CategoryNI_kxCatRemoveCat failed.\n");
@@ -301,9 +298,8 @@ JNIEXPORT jboolean JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatRemoveCat(JNIEnv
 
 // CategoryNI.kxCatAddLibObj(long first, long second, String library, String cell, String view,
 // String file) -> long element, stored even on failure; null texts are passed as null
-JNIEXPORT jlong JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatAddLibObj(JNIEnv* env, jclass, jlong jFirst,
-                                                                       jlong jSecond, jstring jLibrary,
-                                                                       jstring jCell, jstring jView,
+JNIEXPORT jlong JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatAddLibObj(JNIEnv* env, jclass, jlong jFirst, jlong jSecond,
+                                                                       jstring jLibrary, jstring jCell, jstring jView,
                                                                        jstring jFile) {
     void* element = nullptr;
     Vm vm(env);
@@ -311,8 +307,8 @@ JNIEXPORT jlong JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatAddLibObj(JNIEnv* e
     BorrowedText cell(vm, jCell);
     BorrowedText view(vm, jView);
     BorrowedText file(vm, jFile);
-    int status = kxCatAddElem(toPointer(jFirst), toPointer(jSecond), library.get(), cell.get(), view.get(),
-                              file.get(), &element);
+    int status = kxCatAddElem(toPointer(jFirst), toPointer(jSecond), library.get(), cell.get(), view.get(), file.get(),
+                              &element);
     if (status != 0) writeDiagnosticLine("Java_COM_quorvel_ryl_CategoryNI_kxCatAddLibObj failed.\n");
 
     library.release();
@@ -333,8 +329,7 @@ JNIEXPORT jboolean JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatRemoveLibObj(JNI
 // CategoryNI.kxCatAddProp(long first, long second, String name, String value) -> boolean added;
 // false when name or value is null
 JNIEXPORT jboolean JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatAddProp(JNIEnv* env, jclass, jlong jFirst,
-                                                                        jlong jSecond, jstring jName,
-                                                                        jstring jValue) {
+                                                                        jlong jSecond, jstring jName, jstring jValue) {
     if (jName == nullptr || jValue == nullptr) return JNI_FALSE;
 
     Vm vm(env);
@@ -380,8 +375,7 @@ JNIEXPORT jboolean JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatRemoveInclude(JN
 // CategoryNI.kxCatAddLink(long first, long second, String name, long third) -> boolean added;
 // false when name is null
 JNIEXPORT jboolean JNICALL Java_COM_quorvel_ryl_CategoryNI_kxCatAddLink(JNIEnv* env, jclass, jlong jFirst,
-                                                                        jlong jSecond, jstring jName,
-                                                                        jlong jThird) {
+                                                                        jlong jSecond, jstring jName, jlong jThird) {
     if (jName == nullptr) return JNI_FALSE;
 
     Vm vm(env);

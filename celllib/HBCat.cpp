@@ -48,8 +48,8 @@ jobjectArray sMkCatMemberArray(Vm& vm, jlong jCategory, std::int32_t kind) {
 
 // HBCat.cHBCatOpenEx(long handle, String first, String second, int mode) -> long category; 0 when
 // either text is null
-JNIEXPORT jlong JNICALL Java_COM_quorvel_ryl_HBCat_cHBCatOpenEx(JNIEnv* env, jclass, jlong jHandle,
-                                                                jstring jFirst, jstring jSecond, jint jMode) {
+JNIEXPORT jlong JNICALL Java_COM_quorvel_ryl_HBCat_cHBCatOpenEx(JNIEnv* env, jclass, jlong jHandle, jstring jFirst,
+                                                                jstring jSecond, jint jMode) {
     if (jFirst == nullptr || jSecond == nullptr) return 0;
     return openCategory(env, jHandle, jFirst, jSecond, jMode);
 }
@@ -70,8 +70,8 @@ JNIEXPORT jboolean JNICALL Java_COM_quorvel_ryl_HBCat_cHBCatClose(JNIEnv*, jclas
 }
 
 // HBCat.cHBCatAddItem(long category, String item, int value) -> boolean; false when item is null
-JNIEXPORT jboolean JNICALL Java_COM_quorvel_ryl_HBCat_cHBCatAddItem(JNIEnv* env, jclass, jlong jCategory,
-                                                                    jstring jItem, jint jValue) {
+JNIEXPORT jboolean JNICALL Java_COM_quorvel_ryl_HBCat_cHBCatAddItem(JNIEnv* env, jclass, jlong jCategory, jstring jItem,
+                                                                    jint jValue) {
     if (jItem == nullptr) return JNI_FALSE;
 
     Vm vm(env);

@@ -58,9 +58,8 @@ JNIEXPORT jboolean JNICALL Java_COM_quorvel_ryl_HBCatCtx_cHBReleaseObj(JNIEnv*, 
 
 // HBCatCtx.cHBGetObj(String first, String second, String third, String fourth, long value,
 // String sixth) -> long object; null texts are passed as null
-JNIEXPORT jlong JNICALL Java_COM_quorvel_ryl_HBCatCtx_cHBGetObj(JNIEnv* env, jclass, jstring jFirst,
-                                                                jstring jSecond, jstring jThird,
-                                                                jstring jFourth, jlong jValue,
+JNIEXPORT jlong JNICALL Java_COM_quorvel_ryl_HBCatCtx_cHBGetObj(JNIEnv* env, jclass, jstring jFirst, jstring jSecond,
+                                                                jstring jThird, jstring jFourth, jlong jValue,
                                                                 jstring jSixth) {
     // These bytes stay borrowed across the call; the service gets copies of them.
     Vm vm(env);
@@ -92,17 +91,16 @@ JNIEXPORT jlong JNICALL Java_COM_quorvel_ryl_HBCatCtx_cHBGetObj(JNIEnv* env, jcl
 
 // HBCatCtx.cHBCatOpenEx(long handle, String first, String second, int mode) -> long category;
 // 0 when second is null; a null first is passed as null
-JNIEXPORT jlong JNICALL Java_COM_quorvel_ryl_HBCatCtx_cHBCatOpenEx(JNIEnv* env, jclass, jlong jHandle,
-                                                                   jstring jFirst, jstring jSecond,
-                                                                   jint jMode) {
+JNIEXPORT jlong JNICALL Java_COM_quorvel_ryl_HBCatCtx_cHBCatOpenEx(JNIEnv* env, jclass, jlong jHandle, jstring jFirst,
+                                                                   jstring jSecond, jint jMode) {
     if (jSecond == nullptr) return 0;
     return openCategory(env, jHandle, jFirst, jSecond, jMode);
 }
 
 // HBCatCtx.cHBCatFindCat(long handle, String first, String second) -> long category; 0 when
 // either text is null
-JNIEXPORT jlong JNICALL Java_COM_quorvel_ryl_HBCatCtx_cHBCatFindCat(JNIEnv* env, jclass, jlong jHandle,
-                                                                    jstring jFirst, jstring jSecond) {
+JNIEXPORT jlong JNICALL Java_COM_quorvel_ryl_HBCatCtx_cHBCatFindCat(JNIEnv* env, jclass, jlong jHandle, jstring jFirst,
+                                                                    jstring jSecond) {
     if (jFirst == nullptr || jSecond == nullptr) return 0;
 
     Vm vm(env);

@@ -40,8 +40,8 @@ int32_t hbCatIsObjInCat(const char* object, void* category);
 unsigned char hbCatGetCatMembers(void* category, MemberEntry** members);
 
 // hbpi: cell-library objects
-void* hbGetObj(const char* first, const char* second, const char* third, const char* fourth,
-               int32_t value, const char* sixth);
+void* hbGetObj(const char* first, const char* second, const char* third, const char* fourth, int32_t value,
+               const char* sixth);
 int hbReleaseObj(void* object);
 
 #ifdef __cplusplus

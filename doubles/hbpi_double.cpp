@@ -5,10 +5,10 @@
 
 extern "C" {
 
-void* hbGetObj(const char* first, const char* second, const char* third, const char* fourth,
-               std::int32_t value, const char* sixth) {
+void* hbGetObj(const char* first, const char* second, const char* third, const char* fourth, std::int32_t value,
+               const char* sixth) {
     rig::recordCall("hbGetObj", {rig::arg::text(first), rig::arg::text(second), rig::arg::text(third),
-                                         rig::arg::text(fourth), rig::arg::decimal(value), rig::arg::text(sixth)});
+                                 rig::arg::text(fourth), rig::arg::decimal(value), rig::arg::text(sixth)});
     return rig::handleResultOf(rig::takeReply("hbGetObj"));
 }
 

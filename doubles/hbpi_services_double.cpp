@@ -10,12 +10,14 @@
 extern "C" {
 
 int hbInitPIWithNamespace(std::int32_t* argc, char** argv, const char* nameSpace) {
-    rig::recordCall("hbInitPIWithNamespace", {rig::arg::count(argc), rig::arg::vector(argc, argv), rig::arg::text(nameSpace)});
+    rig::recordCall("hbInitPIWithNamespace",
+                    {rig::arg::count(argc), rig::arg::vector(argc, argv), rig::arg::text(nameSpace)});
     return rig::intResultOf(rig::takeReply("hbInitPIWithNamespace"));
 }
 
 void* hbCatOpenEx(void* handle, const char* first, const char* second, std::int32_t mode) {
-    rig::recordCall("hbCatOpenEx", {rig::arg::handle(handle), rig::arg::text(first), rig::arg::text(second), rig::arg::decimal(mode)});
+    rig::recordCall("hbCatOpenEx",
+                    {rig::arg::handle(handle), rig::arg::text(first), rig::arg::text(second), rig::arg::decimal(mode)});
     return rig::handleResultOf(rig::takeReply("hbCatOpenEx"));
 }
 

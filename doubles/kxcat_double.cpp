@@ -6,9 +6,9 @@
 
 extern "C" {
 
-
 int kxCatInit(void* reserved1, void* reserved2, const char* text, void* handle, void** set) {
-    rig::recordCall("kxCatInit", {rig::arg::reserved(reserved1), rig::arg::reserved(reserved2), rig::arg::text(text), rig::arg::handle(handle), rig::arg::out(set)});
+    rig::recordCall("kxCatInit", {rig::arg::reserved(reserved1), rig::arg::reserved(reserved2), rig::arg::text(text),
+                                  rig::arg::handle(handle), rig::arg::out(set)});
     const rig::Reply& reply = rig::takeReply("kxCatInit");
     rig::applyOut(reply, 0, set);
     return rig::intResultOf(reply);
@@ -27,7 +27,8 @@ int kxCatSave(void* set, const char* first, const char* second) {
 }
 
 int kxCatAddCatFile(void* set, const char* first, const char* second, void** file) {
-    rig::recordCall("kxCatAddCatFile", {rig::arg::handle(set), rig::arg::text(first), rig::arg::text(second), rig::arg::out(file)});
+    rig::recordCall("kxCatAddCatFile",
+                    {rig::arg::handle(set), rig::arg::text(first), rig::arg::text(second), rig::arg::out(file)});
     const rig::Reply& reply = rig::takeReply("kxCatAddCatFile");
     rig::applyOut(reply, 0, file);
     return rig::intResultOf(reply);
@@ -71,8 +72,11 @@ int kxCatInspectFile(void* file, const char** path, const char** libraryName) {
     return rig::intResultOf(reply);
 }
 
-int kxCatInspectCat(void* category, const char** name, void* reserved3, void* reserved4, void* reserved5, void* reserved6) {
-    rig::recordCall("kxCatInspectCat", {rig::arg::handle(category), rig::arg::out(name), rig::arg::reserved(reserved3), rig::arg::reserved(reserved4), rig::arg::reserved(reserved5), rig::arg::reserved(reserved6)});
+int kxCatInspectCat(void* category, const char** name, void* reserved3, void* reserved4, void* reserved5,
+                    void* reserved6) {
+    rig::recordCall("kxCatInspectCat",
+                    {rig::arg::handle(category), rig::arg::out(name), rig::arg::reserved(reserved3),
+                     rig::arg::reserved(reserved4), rig::arg::reserved(reserved5), rig::arg::reserved(reserved6)});
     const rig::Reply& reply = rig::takeReply("kxCatInspectCat");
     rig::applyOut(reply, 0, name);
     return rig::intResultOf(reply);
@@ -100,7 +104,8 @@ int kxCatInspectLink(void* link, const char** name, void** category) {
 }
 
 int kxCatInspectProp(void* property, const char** name, const char** value, void** file) {
-    rig::recordCall("kxCatInspectProp", {rig::arg::handle(property), rig::arg::out(name), rig::arg::out(value), rig::arg::out(file)});
+    rig::recordCall("kxCatInspectProp",
+                    {rig::arg::handle(property), rig::arg::out(name), rig::arg::out(value), rig::arg::out(file)});
     const rig::Reply& reply = rig::takeReply("kxCatInspectProp");
     rig::applyOut(reply, 0, name);
     rig::applyOut(reply, 1, value);
@@ -108,8 +113,10 @@ int kxCatInspectProp(void* property, const char** name, const char** value, void
     return rig::intResultOf(reply);
 }
 
-int kxCatInspectElem(void* element, const char** library, const char** cell, const char** view, const char** file, void* reserved) {
-    rig::recordCall("kxCatInspectElem", {rig::arg::handle(element), rig::arg::out(library), rig::arg::out(cell), rig::arg::out(view), rig::arg::out(file), rig::arg::reserved(reserved)});
+int kxCatInspectElem(void* element, const char** library, const char** cell, const char** view, const char** file,
+                     void* reserved) {
+    rig::recordCall("kxCatInspectElem", {rig::arg::handle(element), rig::arg::out(library), rig::arg::out(cell),
+                                         rig::arg::out(view), rig::arg::out(file), rig::arg::reserved(reserved)});
     const rig::Reply& reply = rig::takeReply("kxCatInspectElem");
     rig::applyOut(reply, 0, library);
     rig::applyOut(reply, 1, cell);
@@ -119,7 +126,8 @@ int kxCatInspectElem(void* element, const char** library, const char** cell, con
 }
 
 void* kxCatGetIter(void* first, int value, void* second, void* third, void* reserved) {
-    rig::recordCall("kxCatGetIter", {rig::arg::handle(first), rig::arg::decimal(value), rig::arg::handle(second), rig::arg::handle(third), rig::arg::reserved(reserved)});
+    rig::recordCall("kxCatGetIter", {rig::arg::handle(first), rig::arg::decimal(value), rig::arg::handle(second),
+                                     rig::arg::handle(third), rig::arg::reserved(reserved)});
     const rig::Reply& reply = rig::takeReply("kxCatGetIter");
     return rig::handleResultOf(reply);
 }
@@ -155,7 +163,8 @@ void* kxCatFindCat(void* first, void* second, const char* name) {
 }
 
 int kxCatAddCat(void* first, void* second, const char* name, void** category) {
-    rig::recordCall("kxCatAddCat", {rig::arg::handle(first), rig::arg::handle(second), rig::arg::text(name), rig::arg::out(category)});
+    rig::recordCall("kxCatAddCat",
+                    {rig::arg::handle(first), rig::arg::handle(second), rig::arg::text(name), rig::arg::out(category)});
     const rig::Reply& reply = rig::takeReply("kxCatAddCat");
     rig::applyOut(reply, 0, category);
     return rig::intResultOf(reply);
@@ -167,8 +176,11 @@ int kxCatRemoveCat(void* first, void* second, int flag) {
     return rig::intResultOf(reply);
 }
 
-int kxCatAddElem(void* first, void* second, const char* library, const char* cell, const char* view, const char* file, void** element) {
-    rig::recordCall("kxCatAddElem", {rig::arg::handle(first), rig::arg::handle(second), rig::arg::text(library), rig::arg::text(cell), rig::arg::text(view), rig::arg::text(file), rig::arg::out(element)});
+int kxCatAddElem(void* first, void* second, const char* library, const char* cell, const char* view, const char* file,
+                 void** element) {
+    rig::recordCall("kxCatAddElem",
+                    {rig::arg::handle(first), rig::arg::handle(second), rig::arg::text(library), rig::arg::text(cell),
+                     rig::arg::text(view), rig::arg::text(file), rig::arg::out(element)});
     const rig::Reply& reply = rig::takeReply("kxCatAddElem");
     rig::applyOut(reply, 0, element);
     return rig::intResultOf(reply);
@@ -181,7 +193,8 @@ int kxCatRemoveElem(void* first, void* second) {
 }
 
 int kxCatAddProp(void* first, void* second, const char* name, const char* value) {
-    rig::recordCall("kxCatAddProp", {rig::arg::handle(first), rig::arg::handle(second), rig::arg::text(name), rig::arg::text(value)});
+    rig::recordCall("kxCatAddProp",
+                    {rig::arg::handle(first), rig::arg::handle(second), rig::arg::text(name), rig::arg::text(value)});
     const rig::Reply& reply = rig::takeReply("kxCatAddProp");
     return rig::intResultOf(reply);
 }
@@ -205,7 +218,8 @@ int kxCatRemoveInclude(void* first, void* second) {
 }
 
 int kxCatAddLink(void* first, void* second, const char* name, void* third) {
-    rig::recordCall("kxCatAddLink", {rig::arg::handle(first), rig::arg::handle(second), rig::arg::text(name), rig::arg::handle(third)});
+    rig::recordCall("kxCatAddLink",
+                    {rig::arg::handle(first), rig::arg::handle(second), rig::arg::text(name), rig::arg::handle(third)});
     const rig::Reply& reply = rig::takeReply("kxCatAddLink");
     return rig::intResultOf(reply);
 }

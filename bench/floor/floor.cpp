@@ -139,8 +139,7 @@ JNIEXPORT jlong JNICALL Java_bench_Floor_plain(JNIEnv*, jclass, jlong jHandle) {
     return handleOf(benchEcho(pointerOf(jHandle)));
 }
 
-JNIEXPORT jlong JNICALL Java_bench_Floor_kxCatInit(JNIEnv* env, jclass, jstring jText, jlong jHandle,
-                                                   jlong jPrevious) {
+JNIEXPORT jlong JNICALL Java_bench_Floor_kxCatInit(JNIEnv* env, jclass, jstring jText, jlong jHandle, jlong jPrevious) {
     if (jText == nullptr) return 0;
     const char* text = env->GetStringUTFChars(jText, nullptr);
     if (jPrevious != 0) kxCatFreeHandle(pointerOf(jPrevious));
@@ -156,8 +155,7 @@ JNIEXPORT void JNICALL Java_bench_Floor_kxCatFreeHandle(JNIEnv*, jclass, jlong j
     if (status != 0) reportFailure("Java_COM_quorvel_ryl_CategoryNI_kxCatFreeHandle failed.\n");
 }
 
-JNIEXPORT jint JNICALL Java_bench_Floor_kxCatSave(JNIEnv* env, jclass, jlong jSet, jstring jFirst,
-                                                  jstring jSecond) {
+JNIEXPORT jint JNICALL Java_bench_Floor_kxCatSave(JNIEnv* env, jclass, jlong jSet, jstring jFirst, jstring jSecond) {
     const char* first = jFirst == nullptr ? nullptr : env->GetStringUTFChars(jFirst, nullptr);
     const char* second = jSecond == nullptr ? nullptr : env->GetStringUTFChars(jSecond, nullptr);
     int status = kxCatSave(pointerOf(jSet), first, second);
@@ -183,8 +181,7 @@ JNIEXPORT jint JNICALL Java_bench_Floor_kxCatIsModified(JNIEnv*, jclass, jlong j
     return kxCatIsModified(pointerOf(jSet));
 }
 
-JNIEXPORT jlong JNICALL Java_bench_Floor_kxCatFindCat(JNIEnv* env, jclass, jlong jFirst, jlong jSecond,
-                                                      jstring jName) {
+JNIEXPORT jlong JNICALL Java_bench_Floor_kxCatFindCat(JNIEnv* env, jclass, jlong jFirst, jlong jSecond, jstring jName) {
     if (jName == nullptr) return 0;
     const char* name = env->GetStringUTFChars(jName, nullptr);
     void* category = kxCatFindCat(pointerOf(jFirst), pointerOf(jSecond), name);
@@ -238,7 +235,7 @@ JNIEXPORT jboolean JNICALL Java_bench_Floor_kxCatSetFileList(JNIEnv* env, jclass
 }
 
 JNIEXPORT jboolean JNICALL Java_bench_DeletingFloor_kxCatSetFileList(JNIEnv* env, jclass, jlong jSet,
-                                                                    jobjectArray jNames) {
+                                                                     jobjectArray jNames) {
     return setFileList<Drops::Always>(env, jSet, jNames);
 }
 
@@ -246,7 +243,6 @@ JNIEXPORT jboolean JNICALL Java_bench_FloorLibObj_kxCatGetLibObj(JNIEnv* env, jo
     return fillLibObj<Drops::PastGuarantee>(env, jThis, jElement);
 }
 
-JNIEXPORT jboolean JNICALL Java_bench_DeletingFloorLibObj_kxCatGetLibObj(JNIEnv* env, jobject jThis,
-                                                                        jlong jElement) {
+JNIEXPORT jboolean JNICALL Java_bench_DeletingFloorLibObj_kxCatGetLibObj(JNIEnv* env, jobject jThis, jlong jElement) {
     return fillLibObj<Drops::Always>(env, jThis, jElement);
 }

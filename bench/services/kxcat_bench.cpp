@@ -78,8 +78,7 @@ int kxCatInspectProp(void*, const char** name, const char** value, void** file) 
     if (file != nullptr) *file = kSomeObject;
     return 0;
 }
-int kxCatInspectElem(void*, const char** library, const char** cell, const char** view,
-                     const char** file, void*) {
+int kxCatInspectElem(void*, const char** library, const char** cell, const char** view, const char** file, void*) {
     *library = kLibrary;
     *cell = kCell;
     *view = kView;

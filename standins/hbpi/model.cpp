@@ -31,8 +31,8 @@ struct Cell {
 struct Library {
     std::string name;
     bool readOnly = false;
-    std::vector<Cell> cells;                    // in order of creation
-    std::vector<StoredCategory> categories;     // in order of first save
+    std::vector<Cell> cells;                 // in order of creation
+    std::vector<StoredCategory> categories;  // in order of first save
 };
 
 struct Namespace {
@@ -75,9 +75,7 @@ State& state() {
     return *theState;
 }
 
-const char* intern(State& s, const std::string& name) {
-    return s.names.insert(name).first->c_str();
-}
+const char* intern(State& s, const std::string& name) { return s.names.insert(name).first->c_str(); }
 
 bool isName(const char* text) { return text != nullptr && text[0] != '\0'; }
 
@@ -180,8 +178,8 @@ unsigned char initialise(std::int32_t* argc, char** argv, const char* nameSpace)
     });
 }
 
-void* getObject(const char* library, const char* cell, const char* view, const char* file,
-                std::int32_t flags, const char* mode) {
+void* getObject(const char* library, const char* cell, const char* view, const char* file, std::int32_t flags,
+                const char* mode) {
     if (!isName(library) || std::strchr(library, '/') != nullptr) return nullptr;
     if (cell != nullptr && !isName(cell)) return nullptr;
     if (view != nullptr && (!isName(view) || cell == nullptr)) return nullptr;
@@ -222,17 +220,14 @@ void* getObject(const char* library, const char* cell, const char* view, const c
         }
         void* handle = newHandle(s);
         if (handle == nullptr) return nullptr;
-        s.objects.emplace(keyOf(handle), Object{found, cell ? cell : "", view ? view : "",
-                                                file ? file : "", writable});
+        s.objects.emplace(keyOf(handle), Object{found, cell ? cell : "", view ? view : "", file ? file : "", writable});
         if (freeze) found->readOnly = true;
         return handle;
     });
 }
 
 int releaseObject(void* object) {
-    return underLock<int>(0, [&](State& s) -> int {
-        return s.objects.erase(keyOf(object)) == 1 ? 1 : 0;
-    });
+    return underLock<int>(0, [&](State& s) -> int { return s.objects.erase(keyOf(object)) == 1 ? 1 : 0; });
 }
 
 void* openCategory(void* object, const char* library, const char* category, std::int32_t mode) {
@@ -247,8 +242,7 @@ void* openCategory(void* object, const char* library, const char* category, std:
         if (writable && (found->readOnly || !objectWritable)) return nullptr;
         StoredCategory* stored = findStored(*found, category);
         if (stored == nullptr && mode != kOpenCreate) return nullptr;
-        OpenCategory opened{found, intern(s, category),
-                            stored ? stored->members : std::vector<Member>{}, writable};
+        OpenCategory opened{found, intern(s, category), stored ? stored->members : std::vector<Member>{}, writable};
         void* handle = newHandle(s);
         if (handle == nullptr) return nullptr;
         s.categories.emplace(keyOf(handle), std::move(opened));
@@ -302,9 +296,7 @@ int removeCategory(void* category) {
 }
 
 int closeCategory(void* category) {
-    return underLock<int>(0, [&](State& s) -> int {
-        return s.categories.erase(keyOf(category)) == 1 ? 1 : 0;
-    });
+    return underLock<int>(0, [&](State& s) -> int { return s.categories.erase(keyOf(category)) == 1 ? 1 : 0; });
 }
 
 unsigned char addItem(void* category, const char* item, std::int32_t kind) {

@@ -19,25 +19,24 @@ namespace hbpi_model {
 
 // hbGetObj's 32-bit value
 enum : std::int32_t {
-    kCreateMissing = 1,   // create the missing library, cell and view (needs mode "w")
-    kFreezeLibrary = 2,   // make the library read-only from now on (needs mode "r")
+    kCreateMissing = 1,  // create the missing library, cell and view (needs mode "w")
+    kFreezeLibrary = 2,  // make the library read-only from now on (needs mode "r")
 };
 
 // hbCatOpenEx's mode
 enum : std::int32_t {
-    kOpenRead = 0,        // existing category, read-only
-    kOpenEdit = 1,        // existing category, writable
-    kOpenCreate = 2,      // writable; an empty category when none is stored yet
+    kOpenRead = 0,    // existing category, read-only
+    kOpenEdit = 1,    // existing category, writable
+    kOpenCreate = 2,  // writable; an empty category when none is stored yet
 };
 
 HBPI_MODEL_API unsigned char initialise(std::int32_t* argc, char** argv, const char* nameSpace);
 
-HBPI_MODEL_API void* getObject(const char* library, const char* cell, const char* view,
-                               const char* file, std::int32_t flags, const char* mode);
+HBPI_MODEL_API void* getObject(const char* library, const char* cell, const char* view, const char* file,
+                               std::int32_t flags, const char* mode);
 HBPI_MODEL_API int releaseObject(void* object);
 
-HBPI_MODEL_API void* openCategory(void* object, const char* library, const char* category,
-                                  std::int32_t mode);
+HBPI_MODEL_API void* openCategory(void* object, const char* library, const char* category, std::int32_t mode);
 HBPI_MODEL_API void* findCategory(void* object, const char* library, const char* category);
 HBPI_MODEL_API int saveCategory(void* category);
 HBPI_MODEL_API int removeCategory(void* category);

@@ -4,8 +4,8 @@
 
 extern "C" {
 
-void* hbGetObj(const char* first, const char* second, const char* third, const char* fourth,
-               int32_t value, const char* sixth) {
+void* hbGetObj(const char* first, const char* second, const char* third, const char* fourth, int32_t value,
+               const char* sixth) {
     return hbpi_model::getObject(first, second, third, fourth, value, sixth);
 }
 

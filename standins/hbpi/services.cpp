@@ -16,9 +16,7 @@ void* hbCatFindCat(void* handle, const char* first, const char* second) {
     return hbpi_model::findCategory(handle, first, second);
 }
 
-int32_t hbCatGetRoLibCatList(const char*** list) {
-    return hbpi_model::listReadOnlyLibraryCategories(list);
-}
+int32_t hbCatGetRoLibCatList(const char*** list) { return hbpi_model::listReadOnlyLibraryCategories(list); }
 
 unsigned char hbCatGetLibCats(void* handle, const char*** list) {
     return hbpi_model::listLibraryCategories(handle, list);
@@ -38,15 +36,11 @@ unsigned char hbCatAddItem(void* category, const char* item, int32_t value) {
     return hbpi_model::addItem(category, item, value);
 }
 
-unsigned char hbCatSubItem(void* category, const char* item) {
-    return hbpi_model::subItem(category, item);
-}
+unsigned char hbCatSubItem(void* category, const char* item) { return hbpi_model::subItem(category, item); }
 
 const char* hbCatGetCatName(void* category) { return hbpi_model::categoryName(category); }
 
-int32_t hbCatIsObjInCat(const char* object, void* category) {
-    return hbpi_model::countMembersNamed(object, category);
-}
+int32_t hbCatIsObjInCat(const char* object, void* category) { return hbpi_model::countMembersNamed(object, category); }
 
 unsigned char hbCatGetCatMembers(void* category, MemberEntry** members) {
     return hbpi_model::listMembers(category, members);

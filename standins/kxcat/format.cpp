@@ -10,9 +10,7 @@ namespace {
 constexpr const char* kHeader = "kxcat 1";
 constexpr const char* kNullField = "-";
 
-bool needsEscape(unsigned char byte) {
-    return byte == '%' || byte < 0x20 || byte == 0x7F;
-}
+bool needsEscape(unsigned char byte) { return byte == '%' || byte < 0x20 || byte == 0x7F; }
 
 void appendEscaped(std::string& out, const std::string& text) {
     if (text == kNullField) {
@@ -133,10 +131,8 @@ bool parseLines(std::istream& in, CategoryFile& file, std::vector<PendingLink>& 
         } else if (record == "object" && fields.size() == 5) {
             auto element = std::make_unique<Element>();
             element->owner = current;
-            if (!unescapeOptional(fields[1], element->library) ||
-                !unescapeOptional(fields[2], element->cell) ||
-                !unescapeOptional(fields[3], element->view) ||
-                !unescapeOptional(fields[4], element->file)) {
+            if (!unescapeOptional(fields[1], element->library) || !unescapeOptional(fields[2], element->cell) ||
+                !unescapeOptional(fields[3], element->view) || !unescapeOptional(fields[4], element->file)) {
                 return false;
             }
             current->elements.push_back(std::move(element));
@@ -213,8 +209,7 @@ void appendCategory(std::string& out, const Category& category) {
 
 }  // namespace
 
-std::unique_ptr<CategoryFile> readCategoryFile(CategorySet& set, const std::string& path,
-                                               int& status) {
+std::unique_ptr<CategoryFile> readCategoryFile(CategorySet& set, const std::string& path, int& status) {
     DiskStamp before = stampOf(path);
     if (!before.present) {
         status = kDiskError;

@@ -36,9 +36,7 @@ std::unordered_map<const void*, std::set<std::string>>& handedOut() {
 
 }  // namespace
 
-void* EngineObject::operator new(size_t size) {
-    return ::operator new(size);
-}
+void* EngineObject::operator new(size_t size) { return ::operator new(size); }
 
 void EngineObject::operator delete(void* memory) {
     if (memory == nullptr) return;
@@ -59,9 +57,7 @@ EngineObject::EngineObject(Kind objectKind) : kind(objectKind) {
     liveObjects().emplace(static_cast<const void*>(this), this);
 }
 
-EngineObject::~EngineObject() {
-    liveObjects().erase(static_cast<const void*>(this));
-}
+EngineObject::~EngineObject() { liveObjects().erase(static_cast<const void*>(this)); }
 
 EngineObject* findLive(const void* handle) {
     if (handle == nullptr) return nullptr;
@@ -96,9 +92,8 @@ CategorySet::~CategorySet() {
 }
 
 bool DiskStamp::operator==(const DiskStamp& other) const {
-    return present == other.present && device == other.device && inode == other.inode &&
-           size == other.size && mtimeSeconds == other.mtimeSeconds &&
-           mtimeNanoseconds == other.mtimeNanoseconds;
+    return present == other.present && device == other.device && inode == other.inode && size == other.size &&
+           mtimeSeconds == other.mtimeSeconds && mtimeNanoseconds == other.mtimeNanoseconds;
 }
 
 DiskStamp stampOf(const std::string& path) {
@@ -114,13 +109,9 @@ DiskStamp stampOf(const std::string& path) {
     return stamp;
 }
 
-bool isValidName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos;
-}
+bool isValidName(const std::string& name) { return !name.empty() && name.find('/') == std::string::npos; }
 
-bool isDiskPath(const std::string& path) {
-    return path.find('\0') == std::string::npos;
-}
+bool isDiskPath(const std::string& path) { return path.find('\0') == std::string::npos; }
 
 std::string resolvePath(const std::string& base, const std::string& path) {
     if (path.empty() || path[0] == '/' || base.empty()) return path;
@@ -145,8 +136,7 @@ std::string diskPathOf(const CategoryFile& file) {
 }
 
 void setHierName(Category& category) {
-    category.hierName = category.parent == nullptr ? category.name
-                                                   : category.parent->hierName + "/" + category.name;
+    category.hierName = category.parent == nullptr ? category.name : category.parent->hierName + "/" + category.name;
 }
 
 Category* findChild(const std::vector<std::unique_ptr<Category>>& level, const std::string& name) {
@@ -156,15 +146,13 @@ Category* findChild(const std::vector<std::unique_ptr<Category>>& level, const s
     return nullptr;
 }
 
-Category* findByHierName(const std::vector<std::unique_ptr<Category>>& level,
-                         const std::string& hierName) {
+Category* findByHierName(const std::vector<std::unique_ptr<Category>>& level, const std::string& hierName) {
     const std::vector<std::unique_ptr<Category>>* current = &level;
     Category* found = nullptr;
     size_t start = 0;
     while (true) {
         size_t slash = hierName.find('/', start);
-        std::string part = hierName.substr(start, slash == std::string::npos ? std::string::npos
-                                                                              : slash - start);
+        std::string part = hierName.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (part.empty()) return nullptr;
         found = findChild(*current, part);
         if (found == nullptr) return nullptr;

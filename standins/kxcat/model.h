@@ -160,8 +160,7 @@ struct Iterator : EngineObject {
 // Category files on disk (format.cpp).
 // Reads path into a new file of set; null (and nothing left behind) when it cannot be read or
 // is not a well-formed category file.
-std::unique_ptr<CategoryFile> readCategoryFile(CategorySet& set, const std::string& path,
-                                               int& status);
+std::unique_ptr<CategoryFile> readCategoryFile(CategorySet& set, const std::string& path, int& status);
 // The text a file is saved as.
 std::string formatCategoryFile(const CategoryFile& file);
 
@@ -178,8 +177,7 @@ std::string diskPathOf(const CategoryFile& file);
 
 void setHierName(Category& category);
 Category* findChild(const std::vector<std::unique_ptr<Category>>& level, const std::string& name);
-Category* findByHierName(const std::vector<std::unique_ptr<Category>>& level,
-                         const std::string& hierName);
+Category* findByHierName(const std::vector<std::unique_ptr<Category>>& level, const std::string& hierName);
 
 }  // namespace kxcat
 

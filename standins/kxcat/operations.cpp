@@ -45,9 +45,7 @@ Category* categoryInScope(void* scope, void* second) {
     return category != nullptr && scopeHolds(scope, *category) ? category : nullptr;
 }
 
-void markModified(Category& category) {
-    category.file->modified = true;
-}
+void markModified(Category& category) { category.file->modified = true; }
 
 template <typename T>
 bool eraseOwned(std::vector<std::unique_ptr<T>>& owned, const T* item) {
@@ -85,14 +83,11 @@ bool categoriesInScope(EngineObject& container, bool deep, std::vector<Category*
         }
         return true;
     }
-    case Kind::File:
-        collectLevel(static_cast<CategoryFile&>(container).topLevel, deep, out);
-        return true;
+    case Kind::File: collectLevel(static_cast<CategoryFile&>(container).topLevel, deep, out); return true;
     case Kind::Set:
         for (auto& file : static_cast<CategorySet&>(container).files) collectLevel(file->topLevel, deep, out);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -276,7 +271,8 @@ int kxCatSave(void* handle, const char* first, const char* second) {
     std::set<std::string> targets;
     for (auto& file : set->files) {
         if (library && file->library != library) continue;
-        std::string target = inPlace ? file->path : resolvePath(resolvePath(set->root, *directory), baseNameOf(file->path));
+        std::string target =
+            inPlace ? file->path : resolvePath(resolvePath(set->root, *directory), baseNameOf(file->path));
         if (!targets.insert(target).second) return kConflict;
         if (inPlace) {
             // Never write over a file that is read-only or that someone changed since it was read.
@@ -390,8 +386,9 @@ int kxCatSetFileList(void* handle, const char* const* table) {
     std::vector<std::unique_ptr<CategoryFile>> files;
     size_t nextRead = 0;
     for (const std::string& path : paths) {
-        auto known = std::find_if(set->files.begin(), set->files.end(),
-                                  [&path](const std::unique_ptr<CategoryFile>& file) { return file && file->path == path; });
+        auto known =
+            std::find_if(set->files.begin(), set->files.end(),
+                         [&path](const std::unique_ptr<CategoryFile>& file) { return file && file->path == path; });
         if (known != set->files.end()) {
             files.push_back(std::move(*known));
         } else {
@@ -411,8 +408,8 @@ int kxCatInspectFile(void* handle, const char** path, const char** libraryName) 
     return kOk;
 }
 
-int kxCatInspectCat(void* handle, const char** name, void* reserved3, void* reserved4,
-                    void* reserved5, void* reserved6) {
+int kxCatInspectCat(void* handle, const char** name, void* reserved3, void* reserved4, void* reserved5,
+                    void* reserved6) {
     Guard guard(engineLock());
     auto* category = liveAs<Category>(handle, Kind::Category);
     if (category == nullptr || name == nullptr) return kBadArgument;
@@ -456,8 +453,8 @@ int kxCatInspectProp(void* handle, const char** name, const char** value, void**
     return kOk;
 }
 
-int kxCatInspectElem(void* handle, const char** library, const char** cell, const char** view,
-                     const char** file, void* reserved) {
+int kxCatInspectElem(void* handle, const char** library, const char** cell, const char** view, const char** file,
+                     void* reserved) {
     Guard guard(engineLock());
     auto* element = liveAs<Element>(handle, Kind::Element);
     if (element == nullptr || reserved != nullptr) return kBadArgument;
@@ -516,8 +513,7 @@ void* kxCatGetIter(void* first, int value, void* second, void* third, void* rese
             }
         }
         break;
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 
     size_t start = 0;
@@ -653,8 +649,8 @@ int kxCatRemoveCat(void* first, void* second, int flag) {
     return kOk;
 }
 
-int kxCatAddElem(void* first, void* second, const char* library, const char* cell,
-                 const char* view, const char* file, void** out) {
+int kxCatAddElem(void* first, void* second, const char* library, const char* cell, const char* view, const char* file,
+                 void** out) {
     Guard guard(engineLock());
     Category* category = categoryInScope(first, second);
     if (category == nullptr || out == nullptr) return kBadArgument;
@@ -664,7 +660,8 @@ int kxCatAddElem(void* first, void* second, const char* library, const char* cel
         return kBadArgument;
     }
     for (auto& other : category->elements) {
-        if (other->library == texts[0] && other->cell == texts[1] && other->view == texts[2] && other->file == texts[3]) {
+        if (other->library == texts[0] && other->cell == texts[1] && other->view == texts[2] &&
+            other->file == texts[3]) {
             return kConflict;
         }
     }

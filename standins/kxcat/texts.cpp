@@ -5,9 +5,7 @@
 namespace kxcat {
 namespace {
 
-bool isContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // The character whose sequence starts at text[at], in its shortest form only; its length, or 0
 // for bytes that do not form one. Surrogates decode like any other character: the callers
@@ -43,13 +41,9 @@ size_t decodeOne(std::string_view text, size_t at, std::uint32_t& character) {
     return character < smallest || character > 0x10FFFF ? 0 : length;
 }
 
-bool isHighSurrogate(std::uint32_t character) {
-    return character >= 0xD800 && character <= 0xDBFF;
-}
+bool isHighSurrogate(std::uint32_t character) { return character >= 0xD800 && character <= 0xDBFF; }
 
-bool isLowSurrogate(std::uint32_t character) {
-    return character >= 0xDC00 && character <= 0xDFFF;
-}
+bool isLowSurrogate(std::uint32_t character) { return character >= 0xDC00 && character <= 0xDFFF; }
 
 void appendThreeBytes(std::string& out, std::uint32_t character) {
     out += static_cast<char>(0xE0 | (character >> 12));
@@ -120,8 +114,6 @@ std::optional<std::string> modifiedFromStandard(std::string_view standard) {
     return out;
 }
 
-bool isStandardUtf8(std::string_view text) {
-    return modifiedFromStandard(text).has_value();
-}
+bool isStandardUtf8(std::string_view text) { return modifiedFromStandard(text).has_value(); }
 
 }  // namespace kxcat

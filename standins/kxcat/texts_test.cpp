@@ -18,6 +18,7 @@ struct Pair {
     std::string standard;
 };
 
+// clang-format off
 const Pair kPairs[] = {
     {"empty", "", ""},
     {"ASCII", "category/sub-1", "category/sub-1"},
@@ -32,6 +33,7 @@ const Pair kPairs[] = {
     {"every length in a row", "a\xC3\xA9\xE2\x82\xAC\xED\xA0\xBD\xED\xB8\x80\xC0\x80",
      std::string("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\0", 11)},
 };
+// clang-format on
 
 TEST(KxcatTexts, ConvertBothWays) {
     for (const Pair& pair : kPairs) {
@@ -48,6 +50,7 @@ struct Bytes {
 };
 
 // Never lent by the VM, or holding what a category file cannot.
+// clang-format off
 const Bytes kNotModified[] = {
     {"a lone high surrogate", "a\xED\xA0\xBD"},
     {"a lone low surrogate", "\xED\xB8\x80" "a"},
@@ -62,8 +65,10 @@ const Bytes kNotModified[] = {
     {"a sequence cut short", "\xE2\x82"},
     {"a byte that begins nothing", "\xFF"},
 };
+// clang-format on
 
 // Not standard UTF-8; the first two are what modified UTF-8 writes.
+// clang-format off
 const Bytes kNotStandard[] = {
     {"C0 80 for U+0000", "a\xC0\x80"},
     {"a surrogate pair in three-byte forms", "\xED\xA0\xBD\xED\xB8\x80"},
@@ -76,6 +81,7 @@ const Bytes kNotStandard[] = {
     {"a lead byte before ASCII", "\xC3" "a"},
     {"a byte that begins nothing", "\xF8\x88\x80\x80\x80"},
 };
+// clang-format on
 
 TEST(KxcatTexts, RefuseWhatIsNotTheirEncoding) {
     for (const Bytes& input : kNotModified) {

@@ -9,8 +9,11 @@ namespace rig {
 namespace {
 
 // U+0000 in modified UTF-8, and U+1F600 as its two surrogates, three bytes each.
-const std::string kModifiedUtf8 = std::string("a\xc0\x80" "b\xed\xa0\xbd\xed\xb8\x80");
+const std::string kModifiedUtf8 = std::string(
+    "a\xc0\x80"
+    "b\xed\xa0\xbd\xed\xb8\x80");
 
+// clang-format off
 const Row kConventionRows[] = {
     {"kxCatIsModified: the handle is narrowed, high bits never reach the engine",
      [](BridgeTest& t) {
@@ -47,6 +50,7 @@ const Row kConventionRows[] = {
      {"kxCatInspectFile(0x9, &, null)", "NewStringUTF " + quoted(kModifiedUtf8)},
      quoted(kModifiedUtf8)},
 };
+// clang-format on
 
 class Conventions : public RowTest {};
 TEST_P(Conventions, Row) { check(); }
@@ -61,7 +65,8 @@ TEST_F(HandleRoundTrip, HandleFromTheEngineReachesItAgainUnchanged) {
         script("kxCatInit", answer(0, {Out::handle(pointer)}));
         const jlong set = call(natives::kxCatInit(), vm.string("x"), jlong{0}, jlong{0});
         call(natives::kxCatFreeHandle(), set);
-        EXPECT_EQ(observed(), std::vector<std::string>{"kxCatFreeHandle(" + hexOf(narrowed(signExtended(pointer))) + ")"});
+        EXPECT_EQ(observed(),
+                  std::vector<std::string>{"kxCatFreeHandle(" + hexOf(narrowed(signExtended(pointer))) + ")"});
         EXPECT_EQ(narrowed(set), narrowed(signExtended(pointer)));
     }
 }

@@ -36,15 +36,16 @@ std::vector<std::string> lineIf(int status, const std::string& classAndMethod) {
 // ---- The eight truth methods: true exactly on status 0, the line between call and give-backs -----
 
 struct TruthMethod {
-    std::string method;        // CategoryNI_kxCatAddProp
-    std::string operation;     // the engine operation it calls
-    std::vector<std::string> borrows;  // events before the call
-    std::string call;          // the engine call as recorded
-    std::vector<std::string> releases; // events after the call (and the line)
+    std::string method;                 // CategoryNI_kxCatAddProp
+    std::string operation;              // the engine operation it calls
+    std::vector<std::string> borrows;   // events before the call
+    std::string call;                   // the engine call as recorded
+    std::vector<std::string> releases;  // events after the call (and the line)
     std::function<jboolean(BridgeTest&)> invoke;
 };
 
 const std::vector<TruthMethod>& truthMethods() {
+    // clang-format off
     static const std::vector<TruthMethod> all = {
         {"CategoryNI_kxCatRemoveCat", "kxCatRemoveCat", {},
          "kxCatRemoveCat(" + kFirstArg + ", " + kSecondArg + ", 1)", {},
@@ -76,6 +77,7 @@ const std::vector<TruthMethod>& truthMethods() {
          "kxCatRemoveLink(" + kFirstArg + ", " + kSecondArg + ")", {},
          [](BridgeTest& t) { return t.call(natives::kxCatRemoveLink(), kFirst, kSecond); }},
     };
+    // clang-format on
     return all;
 }
 
@@ -84,15 +86,15 @@ std::vector<Row> truthRows() {
     for (const TruthMethod& m : truthMethods()) {
         const std::string name = m.method.substr(std::string("CategoryNI_").size());
         for (int status : {0, 1, -1, 0x100, INT_MIN}) {
-            rows.push_back({name + (status == 0 ? ": status 0 gives true and no line"
-                                                : ": status " + std::to_string(status) +
-                                                      " gives false, its line before the give-backs"),
-                            [m, status](BridgeTest& t) {
-                                script(m.operation, answer(status));
-                                return booleanResult(m.invoke(t));
-                            },
-                            joined({m.borrows, {m.call}, lineIf(status, m.method), m.releases}),
-                            status == 0 ? "1" : "0"});
+            rows.push_back(
+                {name + (status == 0
+                             ? ": status 0 gives true and no line"
+                             : ": status " + std::to_string(status) + " gives false, its line before the give-backs"),
+                 [m, status](BridgeTest& t) {
+                     script(m.operation, answer(status));
+                     return booleanResult(m.invoke(t));
+                 },
+                 joined({m.borrows, {m.call}, lineIf(status, m.method), m.releases}), status == 0 ? "1" : "0"});
         }
     }
     return rows;
@@ -118,6 +120,7 @@ std::string removeCatCall(int flag) {
     return "kxCatRemoveCat(" + kFirstArg + ", " + kSecondArg + ", " + std::to_string(flag) + ")";
 }
 
+// clang-format off
 const Row kEditRows[] = {
     {"kxCatAddProp: a null name is refused: nothing borrowed, no engine call, no line",
      [](BridgeTest& t) { return addProp(t, nullptr, "v"); },
@@ -218,6 +221,7 @@ const Row kEditRows[] = {
       "ReleaseStringUTFChars s1", "ReleaseStringUTFChars s2"},
      "1"},
 };
+// clang-format on
 
 class EditArguments : public RowTest {};
 TEST_P(EditArguments, Row) { check(); }
@@ -253,15 +257,16 @@ std::string addLibObj(BridgeTest& t, const LibObjTexts& texts) {
 
 std::string addElemCall(const std::string& library, const std::string& cell, const std::string& view,
                         const std::string& file) {
-    return "kxCatAddElem(" + kFirstArg + ", " + kSecondArg + ", " + library + ", " + cell + ", " + view + ", " +
-           file + ", &)";
+    return "kxCatAddElem(" + kFirstArg + ", " + kSecondArg + ", " + library + ", " + cell + ", " + view + ", " + file +
+           ", &)";
 }
 
-const std::vector<std::string> kFourBorrowed = {"GetStringUTFChars s1", "GetStringUTFChars s2",
-                                                "GetStringUTFChars s3", "GetStringUTFChars s4"};
+const std::vector<std::string> kFourBorrowed = {"GetStringUTFChars s1", "GetStringUTFChars s2", "GetStringUTFChars s3",
+                                                "GetStringUTFChars s4"};
 const std::vector<std::string> kFourGivenBack = {"ReleaseStringUTFChars s1", "ReleaseStringUTFChars s2",
                                                  "ReleaseStringUTFChars s3", "ReleaseStringUTFChars s4"};
 
+// clang-format off
 const Row kAddRows[] = {
     {"kxCatAddCat: a null name is refused: no VM call, no engine call, no line",
      [](BridgeTest& t) {
@@ -362,6 +367,7 @@ const Row kAddRows[] = {
       addElemCall("\"l\"", "null", "null", "null"), "ReleaseStringUTFChars s1"},
      longResult(0x6000), "OutOfMemoryError"},
 };
+// clang-format on
 
 class AddWithHandleOutput : public RowTest {};
 TEST_P(AddWithHandleOutput, Row) { check(); }

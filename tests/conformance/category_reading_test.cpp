@@ -27,13 +27,13 @@ std::string inspectionOf(const std::string& operation, const std::vector<std::st
 // ---- The inspection getters: one out-variable each, in the engine's position -------------------
 
 struct Getter {
-    std::string method;                 // class and method, as in the line
-    std::string operation;              // the inspection it calls
-    std::vector<std::string> arguments; // the outputs as the engine must receive them
-    std::vector<Out> (*everyOutput)();  // what the engine stores through every output it has
-    std::size_t own;                    // the position of the getter's output among them
-    bool text;                          // a text output, else a handle output
-    bool convertsAfterFailure;          // kxCatGetCatName converts what was stored all the same
+    std::string method;                  // class and method, as in the line
+    std::string operation;               // the inspection it calls
+    std::vector<std::string> arguments;  // the outputs as the engine must receive them
+    std::vector<Out> (*everyOutput)();   // what the engine stores through every output it has
+    std::size_t own;                     // the position of the getter's output among them
+    bool text;                           // a text output, else a handle output
+    bool convertsAfterFailure;           // kxCatGetCatName converts what was stored all the same
     std::function<std::string(BridgeTest&)> invoke;
 };
 
@@ -46,7 +46,9 @@ MakeOut storedText(std::string bytes) {
 MakeOut storedHandle(std::uint64_t bits) {
     return [bits] { return Out::handle(bits); };
 }
-MakeOut nothingStored() { return [] { return Out::untouched(); }; }
+MakeOut nothingStored() {
+    return [] { return Out::untouched(); };
+}
 
 // The getter's own output as given, the others decoys that the getter must not ask for.
 Reply replyWith(const Getter& getter, int status, const MakeOut& own) {
@@ -60,6 +62,7 @@ std::vector<Out> linkOutputs() { return {Out::text("decoy"), Out::handle(0x7000)
 std::vector<Out> propOutputs() { return {Out::text("decoy"), Out::text("decoy"), Out::handle(0x7000)}; }
 
 const std::vector<Getter>& getters() {
+    // clang-format off
     static const std::vector<Getter> all = {
         {"CategoryNI_kxCatGetCatName", "kxCatInspectCat", {"&", "null", "null", "null", "null"},
          catOutputs, 0, true, true,
@@ -80,6 +83,7 @@ const std::vector<Getter>& getters() {
          propOutputs, 2, false, false,
          [](BridgeTest& t) { return longResult(t.call(natives::kxCatGetPropFile(), kHandle)); }},
     };
+    // clang-format on
     return all;
 }
 
@@ -98,41 +102,56 @@ std::vector<Row> getterRows() {
         };
 
         if (g.text) {
-            rows.push_back({name + "success converts its own output", scripted(0, storedText("own")),
-                            {call, "NewStringUTF \"own\""}, "\"own\""});
+            rows.push_back({name + "success converts its own output",
+                            scripted(0, storedText("own")),
+                            {call, "NewStringUTF \"own\""},
+                            "\"own\""});
             rows.push_back({name + "empty output gives an empty String, not null",
-                            scripted(0, storedText("")), {call, "NewStringUTF \"\""}, "\"\""});
+                            scripted(0, storedText("")),
+                            {call, "NewStringUTF \"\""},
+                            "\"\""});
             rows.push_back({name + "null output after success gives null with no VM call and no line",
-                            scripted(0, nothingStored()), {call}, "null"});
+                            scripted(0, nothingStored()),
+                            {call},
+                            "null"});
             rows.push_back({name + "String the VM cannot make gives null",
                             [g](BridgeTest& t) {
                                 script(g.operation, replyWith(g, 0, storedText("own")));
                                 t.vm.refuseNthOf(Request::NewStringUTF, 1);
                                 return g.invoke(t);
                             },
-                            {call, "NewStringUTF \"own\"", "NewStringUTF \"own\" -> refused"}, "null",
+                            {call, "NewStringUTF \"own\"", "NewStringUTF \"own\" -> refused"},
+                            "null",
                             "OutOfMemoryError"});
         } else {
             rows.push_back({name + "success returns its own output",
-                            scripted(0, storedHandle(0x5000)), {call}, longResult(0x5000)});
+                            scripted(0, storedHandle(0x5000)),
+                            {call},
+                            longResult(0x5000)});
             rows.push_back({name + "output with the top bit set comes back negative, high bits all ones",
-                            scripted(0, storedHandle(kTopBitPointer)), {call},
+                            scripted(0, storedHandle(kTopBitPointer)),
+                            {call},
                             longResult(kTopBitHandle)});
-            rows.push_back({name + "0 output after success gives 0 and no line",
-                            scripted(0, nothingStored()), {call}, "0"});
+            rows.push_back(
+                {name + "0 output after success gives 0 and no line", scripted(0, nothingStored()), {call}, "0"});
         }
 
         if (g.convertsAfterFailure) {
             rows.push_back({name + "failure writes its line, then converts what the engine stored",
-                            scripted(0x100, storedText("own")), {call, line, "NewStringUTF \"own\""},
+                            scripted(0x100, storedText("own")),
+                            {call, line, "NewStringUTF \"own\""},
                             "\"own\""});
         } else {
             const MakeOut stored = g.text ? storedText("own") : storedHandle(0x5000);
             rows.push_back({name + "failure writes its line and gives " + neutral + " though the engine stored",
-                            scripted(0x100, stored), {call, line}, neutral});
+                            scripted(0x100, stored),
+                            {call, line},
+                            neutral});
         }
         rows.push_back({name + "negative status with nothing stored writes its line and gives " + neutral,
-                        scripted(-1, nothingStored()), {call, line}, neutral});
+                        scripted(-1, nothingStored()),
+                        {call, line},
+                        neutral});
     }
     return rows;
 }
@@ -149,18 +168,13 @@ const std::string kInspectInclude = "kxCatInspectInclude(" + handleArg(kHandle) 
 const std::string kHierName = "kxCatGetHierCatName(" + handleArg(kHandle) + ")";
 
 // An engine operation that answers with a text of its own, not through an output.
-Reply engineText(const std::string& bytes) {
-    return answer(static_cast<std::int64_t>(Out::text(bytes).pointerBits));
-}
+Reply engineText(const std::string& bytes) { return answer(static_cast<std::int64_t>(Out::text(bytes).pointerBits)); }
 
-std::string includePath(BridgeTest& t) {
-    return stringResult(t.vm, t.call(natives::kxCatGetIncludePath(), kHandle));
-}
+std::string includePath(BridgeTest& t) { return stringResult(t.vm, t.call(natives::kxCatGetIncludePath(), kHandle)); }
 
-std::string hierName(BridgeTest& t) {
-    return stringResult(t.vm, t.call(natives::kxCatGetHierCatName(), kHandle));
-}
+std::string hierName(BridgeTest& t) { return stringResult(t.vm, t.call(natives::kxCatGetHierCatName(), kHandle)); }
 
+// clang-format off
 const Row kPathRows[] = {
     {"kxCatGetIncludePath: reads the path of the include's file",
      [](BridgeTest& t) {
@@ -252,6 +266,7 @@ const Row kPathRows[] = {
      {kHierName, "NewStringUTF \"top/sub\"", "NewStringUTF \"top/sub\" -> refused"},
      "null", "OutOfMemoryError"},
 };
+// clang-format on
 
 class IncludePathAndHierName : public RowTest {};
 TEST_P(IncludePathAndHierName, Row) { check(); }
@@ -272,6 +287,7 @@ const jlong kFirst = static_cast<jlong>(0x1111111100000011ULL);
 const jlong kSecond = static_cast<jlong>(0x2222222200000022ULL);
 const jlong kThird = static_cast<jlong>(0x8000000000000033ULL);
 
+// clang-format off
 const Row kIterRows[] = {
     {"kxCatGetIter: passes first, the int, second, third in order and 0 last",
      [](BridgeTest& t) {
@@ -311,6 +327,7 @@ const Row kIterRows[] = {
      {"kxCatGetIter(0x11, 5, 0x22, 0x33, null)"},
      longResult(kTopBitHandle)},
 };
+// clang-format on
 
 class GetIter : public RowTest {};
 TEST_P(GetIter, Row) { check(); }
@@ -326,6 +343,7 @@ std::string findCall(const std::string& name) {
     return "kxCatFindCat(" + handleArg(kFirst) + ", " + handleArg(kSecond) + ", " + name + ")";
 }
 
+// clang-format off
 const Row kFindRows[] = {
     {"kxCatFindCat: a null name is refused: no VM call, no engine call, no line",
      [](BridgeTest& t) {
@@ -365,6 +383,7 @@ const Row kFindRows[] = {
      {"GetStringUTFChars s1", "GetStringUTFChars s1 -> refused", findCall("null")},
      longResult(0x5000), "OutOfMemoryError"},
 };
+// clang-format on
 
 class FindCat : public RowTest {};
 TEST_P(FindCat, Row) { check(); }
@@ -378,6 +397,7 @@ struct PassThrough {
     bool handleResult;
 };
 
+// clang-format off
 const PassThrough kPassThroughs[] = {
     {"kxCatFreeIter", [](BridgeTest& t, jlong h) -> jlong { return t.call(natives::kxCatFreeIter(), h); }, false},
     {"kxCatGetSpecType", [](BridgeTest& t, jlong h) -> jlong { return t.call(natives::kxCatGetSpecType(), h); },
@@ -385,14 +405,15 @@ const PassThrough kPassThroughs[] = {
     {"kxCatIterNext", [](BridgeTest& t, jlong h) { return t.call(natives::kxCatIterNext(), h); }, true},
     {"kxCatGetParent", [](BridgeTest& t, jlong h) { return t.call(natives::kxCatGetParent(), h); }, true},
 };
+// clang-format on
 
 class SilentPassThrough : public BridgeTest {};
 
 TEST_F(SilentPassThrough, EngineAnswerComesBackWithNoLine) {
     for (const PassThrough& method : kPassThroughs) {
-        for (std::int64_t engineAnswer : {std::int64_t{0}, std::int64_t{1}, std::int64_t{-1}, std::int64_t{0x100},
-                                          std::int64_t{INT_MIN}, std::int64_t{INT_MAX},
-                                          static_cast<std::int64_t>(kTopBitPointer)}) {
+        for (std::int64_t engineAnswer :
+             {std::int64_t{0}, std::int64_t{1}, std::int64_t{-1}, std::int64_t{0x100}, std::int64_t{INT_MIN},
+              std::int64_t{INT_MAX}, static_cast<std::int64_t>(kTopBitPointer)}) {
             SCOPED_TRACE(std::string(method.operation) + " answering " + std::to_string(engineAnswer));
             script(method.operation, answer(engineAnswer));
             const jlong expected = method.handleResult

@@ -22,6 +22,7 @@ std::string init(BridgeTest& t, const char* text, jlong handle, jlong previous) 
     return longResult(t.call(natives::kxCatInit(), t.text(text), handle, previous));
 }
 
+// clang-format off
 const Row kInitRows[] = {
     {"kxCatInit: frees the previous set then makes the new one",
      [](BridgeTest& t) {
@@ -80,6 +81,7 @@ const Row kInitRows[] = {
       "kxCatInit(null, null, null, 0x7, &)"},
      "0", "OutOfMemoryError"},
 };
+// clang-format on
 
 class KxCatInit : public RowTest {};
 TEST_P(KxCatInit, Row) { check(); }
@@ -110,6 +112,7 @@ Row saveRowWithStatus(int status) {
             "1"};
 }
 
+// clang-format off
 const Row kSetRows[] = {
     {"kxCatFreeHandle: success writes nothing",
      [](BridgeTest& t) {
@@ -177,6 +180,7 @@ const Row kSetRows[] = {
      {"GetStringUTFChars s1", "kxCatAddCatFile(0x7, null, \"b\", &)", kAddCatFileLine, "ReleaseStringUTFChars s1"},
      "0"},
 };
+// clang-format on
 
 class SetsAndSaving : public RowTest {};
 TEST_P(SetsAndSaving, Row) { check(); }
@@ -189,11 +193,13 @@ struct Question {
     jint (*ask)(BridgeTest&, jlong);
 };
 
+// clang-format off
 const Question kQuestions[] = {
     {"kxCatIsModified", [](BridgeTest& t, jlong h) { return t.call(natives::kxCatIsModified(), h); }},
     {"kxCatNeedRefresh", [](BridgeTest& t, jlong h) { return t.call(natives::kxCatNeedRefresh(), h); }},
     {"kxCatIsFileReadOnly", [](BridgeTest& t, jlong h) { return t.call(natives::kxCatIsFileReadOnly(), h); }},
 };
+// clang-format on
 
 class Questions : public BridgeTest {};
 
@@ -204,22 +210,19 @@ TEST_F(Questions, EngineIntComesBackUnchangedAndSilently) {
             script(question.operation, answer(answerValue));
             const jlong handle = static_cast<jlong>(0xABCD000000000009ULL);
             EXPECT_EQ(question.ask(*this, handle), answerValue);
-            EXPECT_EQ(observed(), std::vector<std::string>{std::string(question.operation) + "(" +
-                                                           handleArg(handle) + ")"});
+            EXPECT_EQ(observed(),
+                      std::vector<std::string>{std::string(question.operation) + "(" + handleArg(handle) + ")"});
         }
     }
 }
 
 // ---- kxCatGetLibName and kxCatGetFilePath -------------------------------------------------------
 
-std::string libName(BridgeTest& t) {
-    return stringResult(t.vm, t.call(natives::kxCatGetLibName(), jlong{9}));
-}
+std::string libName(BridgeTest& t) { return stringResult(t.vm, t.call(natives::kxCatGetLibName(), jlong{9})); }
 
-std::string filePath(BridgeTest& t) {
-    return stringResult(t.vm, t.call(natives::kxCatGetFilePath(), jlong{9}));
-}
+std::string filePath(BridgeTest& t) { return stringResult(t.vm, t.call(natives::kxCatGetFilePath(), jlong{9})); }
 
+// clang-format off
 const Row kFileRows[] = {
     {"kxCatGetLibName: success converts the library name",
      [](BridgeTest& t) {
@@ -276,6 +279,7 @@ const Row kFileRows[] = {
      {"kxCatInspectFile(0x9, &, null)", kFilePathLine},
      "null"},
 };
+// clang-format on
 
 class FileQuestions : public RowTest {};
 TEST_P(FileQuestions, Row) { check(); }

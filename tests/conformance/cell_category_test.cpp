@@ -1,7 +1,7 @@
 // HBCat: one cell-library category opened, saved, removed and closed, its items, its name, the
 // membership question, and its member categories and member cells picked out of its member list.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,6 +28,7 @@ std::string openEx(BridgeTest& t, const char* first, const char* second) {
 
 const std::string kOpenCall = "hbCatOpenEx(" + handleArg(kWideHandle) + ", ";
 
+// clang-format off
 const Row kOpenRows[] = {
     {"cHBCatOpenEx: null first text is refused without a call",
      [](BridgeTest& t) {
@@ -68,6 +69,7 @@ const Row kOpenRows[] = {
      {"GetStringUTFChars s1", "GetStringUTFChars s1 -> refused", kOpenCall + "null, null, -5)"},
      "0", "OutOfMemoryError"},
 };
+// clang-format on
 
 class OpenCategory : public RowTest {};
 TEST_P(OpenCategory, Row) { check(); }
@@ -81,11 +83,13 @@ struct SingleCall {
     std::function<jboolean(BridgeTest&, jlong)> call;
 };
 
+// clang-format off
 const SingleCall kSingleCalls[] = {
     {"cHBCatSave", "hbCatSave", [](BridgeTest& t, jlong h) { return t.call(hbCat::cHBCatSave(), h); }},
     {"cHBCatRemove", "hbCatRemove", [](BridgeTest& t, jlong h) { return t.call(hbCat::cHBCatRemove(), h); }},
     {"cHBCatClose", "hbCatClose", [](BridgeTest& t, jlong h) { return t.call(hbCat::cHBCatClose(), h); }},
 };
+// clang-format on
 
 std::vector<Row> singleCallRows() {
     std::vector<Row> rows;
@@ -99,8 +103,10 @@ std::vector<Row> singleCallRows() {
         const std::string wideCall = c.operation + "(" + handleArg(kWideHandle) + ")";
         rows.push_back({c.method + ": handle 0 is passed on, not refused", run(0, 1), {c.operation + "(0x0)"}, "1"});
         rows.push_back({c.method + ": failure gives false with no line", run(kWideHandle, 0), {wideCall}, "0"});
-        rows.push_back({c.method + ": the answer's low byte, 0x100 is false", run(kWideHandle, 0x100), {wideCall}, "0"});
-        rows.push_back({c.method + ": the answer's low byte unchanged, 0x102 is 2", run(kWideHandle, 0x102), {wideCall}, "2"});
+        rows.push_back(
+            {c.method + ": the answer's low byte, 0x100 is false", run(kWideHandle, 0x100), {wideCall}, "0"});
+        rows.push_back(
+            {c.method + ": the answer's low byte unchanged, 0x102 is 2", run(kWideHandle, 0x102), {wideCall}, "2"});
     }
     return rows;
 }
@@ -118,10 +124,12 @@ struct ItemMethod {
     std::function<jboolean(BridgeTest&, jstring)> call;
 };
 
+// clang-format off
 const ItemMethod kItemMethods[] = {
     {"cHBCatAddItem", "hbCatAddItem", ", -3)", [](BridgeTest& t, jstring item) { return t.call(hbCat::cHBCatAddItem(), jlong{7}, item, jint{-3}); }},
     {"cHBCatSubItem", "hbCatSubItem", ")", [](BridgeTest& t, jstring item) { return t.call(hbCat::cHBCatSubItem(), jlong{7}, item); }},
 };
+// clang-format on
 
 std::vector<Row> itemRows() {
     std::vector<Row> rows;
@@ -138,7 +146,8 @@ std::vector<Row> itemRows() {
                         run("it", 1),
                         {"GetStringUTFChars s1", "strdup \"it\"", "ReleaseStringUTFChars s1", callWith, "free \"it\""},
                         "1"});
-        rows.push_back({m.method + ": one-byte truth value, 0x100 is false", run("it", 0x100),
+        rows.push_back({m.method + ": one-byte truth value, 0x100 is false",
+                        run("it", 0x100),
                         {"GetStringUTFChars s1", "strdup \"it\"", "ReleaseStringUTFChars s1", callWith, "free \"it\""},
                         "0"});
         rows.push_back({m.method + ": failed copy reaches the service as null",
@@ -149,13 +158,15 @@ std::vector<Row> itemRows() {
                         {"GetStringUTFChars s1", "strdup \"it\" -> refused", "ReleaseStringUTFChars s1",
                          m.operation + "(0x7, null" + m.tail},
                         "1"});
-        rows.push_back({m.method + ": item the VM will not lend reaches the service as null",
-                        [run](BridgeTest& t) {
-                            t.vm.refuseNthOf(Request::GetStringUTFChars, 1);
-                            return run("it", 0)(t);
-                        },
-                        {"GetStringUTFChars s1", "GetStringUTFChars s1 -> refused", m.operation + "(0x7, null" + m.tail},
-                        "0", "OutOfMemoryError"});
+        rows.push_back(
+            {m.method + ": item the VM will not lend reaches the service as null",
+             [run](BridgeTest& t) {
+                 t.vm.refuseNthOf(Request::GetStringUTFChars, 1);
+                 return run("it", 0)(t);
+             },
+             {"GetStringUTFChars s1", "GetStringUTFChars s1 -> refused", m.operation + "(0x7, null" + m.tail},
+             "0",
+             "OutOfMemoryError"});
     }
     return rows;
 }
@@ -192,6 +203,7 @@ Row isObjInCatRow(std::int32_t serviceAnswer) {
             kIsObjInCatEvents, std::to_string(serviceAnswer)};
 }
 
+// clang-format off
 const Row kNameAndMembershipRows[] = {
     {"cHBCatGetCatName: no name from the service gives null with no VM call",
      [](BridgeTest& t) { return catName(t, 0); },
@@ -233,11 +245,11 @@ const Row kNameAndMembershipRows[] = {
       "hbCatIsObjInCat(null, " + handleArg(kWideHandle) + ")"},
      "1"},
 };
+// clang-format on
 
 class NameAndMembership : public RowTest {};
 TEST_P(NameAndMembership, Row) { check(); }
 INSTANTIATE_TEST_SUITE_P(CellCategory, NameAndMembership, ::testing::ValuesIn(kNameAndMembershipRows), rowName);
-
 
 // ---- cHBCatGetCats and cHBCatGetCells: members of one kind picked out of the member list ----------
 
@@ -247,17 +259,31 @@ struct MemberMethod {
     std::function<jobjectArray(BridgeTest&, jlong)> call;
 };
 
+// clang-format off
 const MemberMethod kMemberMethods[] = {
     {"cHBCatGetCats", 2, [](BridgeTest& t, jlong h) { return t.call(hbCat::cHBCatGetCats(), h); }},
     {"cHBCatGetCells", 1, [](BridgeTest& t, jlong h) { return t.call(hbCat::cHBCatGetCells(), h); }},
 };
+// clang-format on
 
 // A mix of kinds: only a whole 32-bit compare picks the right ones, duplicates and order stay,
 // and what lies after the first null name must never be read.
 std::vector<Member> mixedMembers() {
-    return {{1, "c1"},       {2, "k1"},         {3, "three"},      {0, "zero"},   {0x102, "k-low-byte"},
-            {0x10002, "k-low-half"}, {0x7FFFFF02, "k-wide"}, {0x101, "c-low-byte"}, {-2, "minus-two"}, {2, "k2"},
-            {1, "c2"},       {2, "k1"},         {1, "c1"},         {1, nullptr},  {2, "after"},
+    return {{1, "c1"},
+            {2, "k1"},
+            {3, "three"},
+            {0, "zero"},
+            {0x102, "k-low-byte"},
+            {0x10002, "k-low-half"},
+            {0x7FFFFF02, "k-wide"},
+            {0x101, "c-low-byte"},
+            {-2, "minus-two"},
+            {2, "k2"},
+            {1, "c2"},
+            {2, "k1"},
+            {1, "c1"},
+            {1, nullptr},
+            {2, "after"},
             {1, "after"}};
 }
 
@@ -269,7 +295,8 @@ std::vector<std::string> picked(std::int32_t kind) {
 Out membersOut(const std::vector<Member>& members) {
     Out out = Out::members({});
     out.listMembers.clear();
-    for (const Member& member : members) out.listMembers.push_back({member.kind, member.name ? keepText(member.name) : nullptr});
+    for (const Member& member : members)
+        out.listMembers.push_back({member.kind, member.name ? keepText(member.name) : nullptr});
     return out;
 }
 
@@ -289,57 +316,64 @@ std::vector<Row> memberRows() {
             };
         };
         auto converted = [&call](const std::vector<std::string>& names) {
-            return joined({{call, mallocOf(names.size()) + " -> <block1>"}, stringArrayEvents(names),
+            return joined({{call, mallocOf(names.size()) + " -> <block1>"},
+                           stringArrayEvents(names),
                            {"free <block1>", "free <members>"}});
         };
         const std::vector<std::string> mine = picked(m.kind);
         const std::vector<Member> onlyCells = {{1, "a"}, {1, "b"}};
-        const std::vector<std::string> fromOnlyCells = m.kind == 1 ? std::vector<std::string>{"a", "b"}
-                                                                   : std::vector<std::string>{};
+        const std::vector<std::string> fromOnlyCells =
+            m.kind == 1 ? std::vector<std::string>{"a", "b"} : std::vector<std::string>{};
         const std::vector<std::string> conversionStart = {call, mallocOf(1) + " -> <block1>",
                                                           "FindClass \"java/lang/String\""};
 
-        rows.push_back({m.name + ": whole 32-bit kind, duplicates and order kept, nothing read after the first null name",
-                        run(1, mixedMembers()), converted(mine), arrayOf(mine)});
+        rows.push_back(
+            {m.name + ": whole 32-bit kind, duplicates and order kept, nothing read after the first null name",
+             run(1, mixedMembers()), converted(mine), arrayOf(mine)});
         rows.push_back({m.name + ": empty member list gives an empty array, not null", run(1, std::vector<Member>{}),
                         converted({}), "[]"});
-        rows.push_back({m.name + ": a list of cells only", run(1, onlyCells), converted(fromOnlyCells),
-                        arrayOf(fromOnlyCells)});
+        rows.push_back(
+            {m.name + ": a list of cells only", run(1, onlyCells), converted(fromOnlyCells), arrayOf(fromOnlyCells)});
         rows.push_back({m.name + ": failure gives null and frees nothing", run(0, mixedMembers()), {call}, "null"});
-        rows.push_back({m.name + ": one-byte truth value, 0x100 is failure", run(0x100, mixedMembers()), {call}, "null"});
+        rows.push_back(
+            {m.name + ": one-byte truth value, 0x100 is failure", run(0x100, mixedMembers()), {call}, "null"});
         rows.push_back({m.name + ": success with a null member list gives null and frees nothing",
-                        run(1, std::nullopt), {call}, "null"});
+                        run(1, std::nullopt),
+                        {call},
+                        "null"});
         rows.push_back({m.name + ": temporary array not had: null, the member list freed, no line",
                         run(1, mixedMembers(), [](BridgeTest&) { failMallocNumber(1); }),
-                        {call, mallocOf(3) + " -> refused", "free <members>"}, "null"});
-        rows.push_back({m.name + ": refused class lookup: its line, then the temporary array and the member list freed",
-                        run(1, {{{m.kind, "x"}}}, [](BridgeTest& t) { t.vm.refuseNthOf(Request::FindClass, 1); }),
-                        joined({conversionStart,
-                                {"FindClass \"java/lang/String\" -> refused",
-                                 line("sMkJavaStringArray FindClass(String) returns NULL\n"), "free <block1>",
-                                 "free <members>"}}),
-                        "null", "NoClassDefFoundError"});
-        rows.push_back({m.name + ": refused empty string: its line, then both freed",
-                        run(1, {{{m.kind, "x"}}}, [](BridgeTest& t) { t.vm.refuseNthOf(Request::NewStringUTF, 1); }),
-                        joined({conversionStart,
-                                {"NewStringUTF \"\"", "NewStringUTF \"\" -> refused",
-                                 line("sMkJavaStringArray NewStingUTF(\"\") returns NULL\n"), "free <block1>",
-                                 "free <members>"}}),
-                        "null", "OutOfMemoryError"});
-        rows.push_back({m.name + ": refused array: its line, then both freed",
-                        run(1, {{{m.kind, "x"}}}, [](BridgeTest& t) { t.vm.refuseNthOf(Request::NewObjectArray, 1); }),
-                        joined({conversionStart,
-                                {"NewStringUTF \"\"", "NewObjectArray 1 c1 s1", "NewObjectArray 1 c1 s1 -> refused",
-                                 line("sMkJavaStringArray NewObjectArray returns NULL\n"), "free <block1>",
-                                 "free <members>"}}),
-                        "null", "OutOfMemoryError"});
+                        {call, mallocOf(3) + " -> refused", "free <members>"},
+                        "null"});
+        rows.push_back(
+            {m.name + ": refused class lookup: its line, then the temporary array and the member list freed",
+             run(1, {{{m.kind, "x"}}}, [](BridgeTest& t) { t.vm.refuseNthOf(Request::FindClass, 1); }),
+             joined({conversionStart,
+                     {"FindClass \"java/lang/String\" -> refused",
+                      line("sMkJavaStringArray FindClass(String) returns NULL\n"), "free <block1>", "free <members>"}}),
+             "null", "NoClassDefFoundError"});
+        rows.push_back(
+            {m.name + ": refused empty string: its line, then both freed",
+             run(1, {{{m.kind, "x"}}}, [](BridgeTest& t) { t.vm.refuseNthOf(Request::NewStringUTF, 1); }),
+             joined({conversionStart,
+                     {"NewStringUTF \"\"", "NewStringUTF \"\" -> refused",
+                      line("sMkJavaStringArray NewStingUTF(\"\") returns NULL\n"), "free <block1>", "free <members>"}}),
+             "null", "OutOfMemoryError"});
+        rows.push_back(
+            {m.name + ": refused array: its line, then both freed",
+             run(1, {{{m.kind, "x"}}}, [](BridgeTest& t) { t.vm.refuseNthOf(Request::NewObjectArray, 1); }),
+             joined({conversionStart,
+                     {"NewStringUTF \"\"", "NewObjectArray 1 c1 s1", "NewObjectArray 1 c1 s1 -> refused",
+                      line("sMkJavaStringArray NewObjectArray returns NULL\n"), "free <block1>", "free <members>"}}),
+             "null", "OutOfMemoryError"});
         rows.push_back({m.name + ": refused element string ends the filling, the rest stay empty, no line",
                         run(1, {{{m.kind, "x"}, {m.kind, "y"}, {m.kind, "z"}}},
                             [](BridgeTest& t) { t.vm.refuseNthOf(Request::NewStringUTF, 3); }),
                         {call, mallocOf(3) + " -> <block1>", "FindClass \"java/lang/String\"", "NewStringUTF \"\"",
                          "NewObjectArray 3 c1 s1", "NewStringUTF \"x\"", "SetObjectArrayElement a1 0 s2",
                          "NewStringUTF \"y\"", "NewStringUTF \"y\" -> refused", "free <block1>", "free <members>"},
-                        "[\"x\", \"\", \"\"]", "OutOfMemoryError"});
+                        "[\"x\", \"\", \"\"]",
+                        "OutOfMemoryError"});
     }
     return rows;
 }
@@ -358,10 +392,12 @@ struct ElementReferences {
     bool dropped;
 };
 
+// clang-format off
 const ElementReferences kElementReferences[] = {
     {"13 cells among 26 members: every String is kept", 13, false},
     {"14 cells: each String is given up once stored", 14, true},
 };
+// clang-format on
 
 class MemberStrings : public BridgeTest {};
 

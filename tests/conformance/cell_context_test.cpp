@@ -37,6 +37,7 @@ std::vector<std::string> initPiEvents(const std::string& vector, const std::stri
             "hbInitPIWithNamespace(&1, {" + vector + ", null}, " + nameSpace + ")", "free \"ns\""};
 }
 
+// clang-format off
 const Row kInitPiRows[] = {
     {"cHBInitPIWithNamespace: null namespace is refused before the program path is looked up: no line even when it is unset",
      [](BridgeTest& t) {
@@ -101,6 +102,7 @@ const Row kInitPiRows[] = {
      {"GetStringUTFChars s1", "GetStringUTFChars s1 -> refused", "hbInitPIWithNamespace(&1, {\"/opt/app\", null}, null)"},
      "0", "OutOfMemoryError"},
 };
+// clang-format on
 
 // Each row sets the program path its way; the process keeps the value it had.
 class InitPiWithNamespace : public RowTest {
@@ -123,9 +125,7 @@ INSTANTIATE_TEST_SUITE_P(CellContext, InitPiWithNamespace, ::testing::ValuesIn(k
 
 // ---- cHBReleaseObj and cHBGetObj ----------------------------------------------------------------
 
-std::string releaseObj(BridgeTest& t, jlong object) {
-    return booleanResult(t.call(hbCatCtx::cHBReleaseObj(), object));
-}
+std::string releaseObj(BridgeTest& t, jlong object) { return booleanResult(t.call(hbCatCtx::cHBReleaseObj(), object)); }
 
 std::string getObj(BridgeTest& t, std::vector<const char*> texts, jlong value) {
     jstring first = t.text(texts[0]);  // made in parameter order, so that labels follow it
@@ -138,6 +138,7 @@ std::string getObj(BridgeTest& t, std::vector<const char*> texts, jlong value) {
 
 const jlong kOnlyHighBits = jlong{1} << 32;
 
+// clang-format off
 const Row kObjectRows[] = {
     {"cHBReleaseObj: object 0 is refused without a call",
      [](BridgeTest& t) {
@@ -215,6 +216,7 @@ const Row kObjectRows[] = {
       "hbGetObj(\"a\", null, null, null, 5, null)", "ReleaseStringUTFChars s1", "free \"a\""},
      "0", "OutOfMemoryError"},
 };
+// clang-format on
 
 class Objects : public RowTest {};
 TEST_P(Objects, Row) { check(); }
@@ -236,10 +238,18 @@ std::string findCat(BridgeTest& t, const char* first, const char* second) {
 
 // Two texts copied in parameter order, each given back at once; after the call both copies freed.
 std::vector<std::string> twoCopies(const std::string& call) {
-    return {"GetStringUTFChars s1", "strdup \"a\"", "ReleaseStringUTFChars s1", "GetStringUTFChars s2",
-            "strdup \"b\"", "ReleaseStringUTFChars s2", call, "free \"a\"", "free \"b\""};
+    return {"GetStringUTFChars s1",
+            "strdup \"a\"",
+            "ReleaseStringUTFChars s1",
+            "GetStringUTFChars s2",
+            "strdup \"b\"",
+            "ReleaseStringUTFChars s2",
+            call,
+            "free \"a\"",
+            "free \"b\""};
 }
 
+// clang-format off
 const Row kCategoryRows[] = {
     {"cHBCatOpenEx: a null second text is refused without touching the first",
      [](BridgeTest& t) {
@@ -304,6 +314,7 @@ const Row kCategoryRows[] = {
       "strdup \"b\" -> refused", "ReleaseStringUTFChars s2", "hbCatFindCat(0x7, \"a\", null)", "free \"a\""},
      "0"},
 };
+// clang-format on
 
 class Categories : public RowTest {};
 TEST_P(Categories, Row) { check(); }
@@ -319,6 +330,7 @@ struct ListMethod {
     std::function<jobjectArray(BridgeTest&)> call;
 };
 
+// clang-format off
 const ListMethod kListMethods[] = {
     {"cHBCatGetRoLibCatList", "hbCatGetRoLibCatList", "hbCatGetRoLibCatList(&)", true,
      [](BridgeTest& t) { return t.call(hbCatCtx::cHBCatGetRoLibCatList()); }},
@@ -327,6 +339,7 @@ const ListMethod kListMethods[] = {
     {"cHBCatGetCellsNotInCat", "hbCatGetCellsNotInCat", "hbCatGetCellsNotInCat(" + handleArg(kWideHandle) + ", &)", false,
      [](BridgeTest& t) { return t.call(hbCatCtx::cHBCatGetCellsNotInCat(), kWideHandle); }},
 };
+// clang-format on
 
 std::vector<Row> listRows() {
     std::vector<Row> rows;
@@ -345,25 +358,28 @@ std::vector<Row> listRows() {
                         joined({{m.callEvent}, stringArrayEvents({"x", "y", "x"}), {"free <list>"}}),
                         arrayOf({"x", "y", "x"})});
         rows.push_back({op + ": failure gives null and frees nothing", run(0, Names{{"x"}}), {m.callEvent}, "null"});
-        rows.push_back({op + ": success with an empty list gives an empty array, not null", run(1, Names{std::vector<std::string>{}}),
+        rows.push_back({op + ": success with an empty list gives an empty array, not null",
+                        run(1, Names{std::vector<std::string>{}}),
                         joined({{m.callEvent}, stringArrayEvents({}), {"free <list>"}}), "[]"});
-        rows.push_back({op + ": success with a null list gives null and frees null", run(1, std::nullopt),
-                        {m.callEvent, "free null"}, "null"});
-        rows.push_back({op + (m.wideTruth ? ": 32-bit truth value, 0x100 is success"
-                                          : ": one-byte truth value, 0x100 is failure"),
-                        run(0x100, Names{{"x"}}),
-                        m.wideTruth ? joined({{m.callEvent}, stringArrayEvents({"x"}), {"free <list>"}})
-                                    : std::vector<std::string>{m.callEvent},
-                        m.wideTruth ? arrayOf({"x"}) : "null"});
+        rows.push_back({op + ": success with a null list gives null and frees null",
+                        run(1, std::nullopt),
+                        {m.callEvent, "free null"},
+                        "null"});
+        rows.push_back(
+            {op + (m.wideTruth ? ": 32-bit truth value, 0x100 is success" : ": one-byte truth value, 0x100 is failure"),
+             run(0x100, Names{{"x"}}),
+             m.wideTruth ? joined({{m.callEvent}, stringArrayEvents({"x"}), {"free <list>"}})
+                         : std::vector<std::string>{m.callEvent},
+             m.wideTruth ? arrayOf({"x"}) : "null"});
         rows.push_back({op + ": a failed conversion gives null with its line and still frees the list",
                         [run](BridgeTest& t) {
                             t.vm.refuseNthOf(Request::NewObjectArray, 1);
                             return run(1, Names{{"x"}})(t);
                         },
-                        joined({{m.callEvent}, {"FindClass \"java/lang/String\"", "NewStringUTF \"\"",
-                                                "NewObjectArray 1 c1 s1", "NewObjectArray 1 c1 s1 -> refused",
-                                                line("sMkJavaStringArray NewObjectArray returns NULL\n"),
-                                                "free <list>"}}),
+                        joined({{m.callEvent},
+                                {"FindClass \"java/lang/String\"", "NewStringUTF \"\"", "NewObjectArray 1 c1 s1",
+                                 "NewObjectArray 1 c1 s1 -> refused",
+                                 line("sMkJavaStringArray NewObjectArray returns NULL\n"), "free <list>"}}),
                         "null", "OutOfMemoryError"});
     }
     return rows;

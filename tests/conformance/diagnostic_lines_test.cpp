@@ -42,6 +42,7 @@ void startWithoutProgramPath(BridgeTest& t) {
     os::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", saved == nullptr ? nullptr : savedValue.c_str());
 }
 
+// clang-format off
 const LineRow kLineRows[] = {
     {"failed engine call: the whole line in one fprintf, then the flush",
      [](BridgeTest& t) {
@@ -74,6 +75,7 @@ const LineRow kLineRows[] = {
      },
      {}},
 };
+// clang-format on
 
 class LineWrites : public BridgeTest, public ::testing::WithParamInterface<LineRow> {};
 

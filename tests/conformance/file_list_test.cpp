@@ -31,6 +31,7 @@ std::string setList(BridgeTest& t, const Names& names) {
     return booleanResult(t.call(natives::kxCatSetFileList(), jlong{7}, t.vm.stringArray(names)));
 }
 
+// clang-format off
 const Row kFileListRows[] = {
     {"kxCatAppendFileList: copies each name, calls with flag 1 and frees every copy in table order",
      [](BridgeTest& t) {
@@ -128,6 +129,7 @@ const Row kFileListRows[] = {
              {"kxCatSetFileList(0x7, [\"x\\xc0\\x80y\"])", "free \"x\\xc0\\x80y\""}}),
      "0"},
 };
+// clang-format on
 
 class FileList : public RowTest {};
 TEST_P(FileList, Row) { check(); }
@@ -217,12 +219,14 @@ TEST_F(LongFileLists, ElementReferencesAreKeptUpTo16NamesAndDroppedPastThem) {
         int count;
         bool dropped;
     };
+    // clang-format off
     const Case cases[] = {
         {"kxCatSetFileList", 16, false},
         {"kxCatSetFileList", 17, true},
         {"kxCatAppendFileList", 16, false},
         {"kxCatAppendFileList", 17, true},
     };
+    // clang-format on
     for (const Case& row : cases) {
         SCOPED_TRACE(std::string(row.method) + ", " + std::to_string(row.count) + " names");
         reset();

@@ -66,6 +66,7 @@ Reply allFour(int status) {
     return elementTexts(status, Out::text("l"), Out::text("c"), Out::text("v"), Out::text("f"));
 }
 
+// clang-format off
 const Row kLibObjRows[] = {
     {"kxCatGetLibObj: all four outputs fill all four fields in order, true and no line",
      [](BridgeTest& t) {
@@ -191,6 +192,7 @@ const Row kLibObjRows[] = {
      "fileString=\"old-fileString\"",
      "OutOfMemoryError"},
 };
+// clang-format on
 
 class GetLibObj : public RowTest {};
 TEST_P(GetLibObj, Row) { check(); }

@@ -28,6 +28,7 @@ std::vector<std::string> startThen(std::initializer_list<std::string> rest) {
     return all;
 }
 
+// clang-format off
 const Row kStringArrayRows[] = {
     {"cHBCatGetLibCats: names become Strings in list order: class, empty string, array, then one string and store each",
      [](BridgeTest& t) {
@@ -132,6 +133,7 @@ const Row kStringArrayRows[] = {
                 "NewStringUTF \"y\"", "NewStringUTF \"y\" -> refused", "free <list>"}),
      "array", "OutOfMemoryError"},
 };
+// clang-format on
 
 class StringArrays : public RowTest {};
 TEST_P(StringArrays, Row) { check(); }
@@ -163,9 +165,10 @@ TEST_F(UnflushedLine, MissingProgramPathLineIsWrittenWithoutFlush) {
     os::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", nullptr);
     EXPECT_EQ(call(cHBInitPIWithNamespace(), vm.string("ns")), JNI_FALSE);
     os::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", saved == nullptr ? nullptr : savedValue.c_str());
-    EXPECT_EQ(observed(), std::vector<std::string>{
-                              "stderr unflushed " +
-                              quoted("Java_COM_quorvel_ryl_HBCatCtx_cHBInitPIWithNamespace: Can't figure out program path\n")});
+    EXPECT_EQ(observed(),
+              std::vector<std::string>{
+                  "stderr unflushed " +
+                  quoted("Java_COM_quorvel_ryl_HBCatCtx_cHBInitPIWithNamespace: Can't figure out program path\n")});
 }
 
 }  // namespace

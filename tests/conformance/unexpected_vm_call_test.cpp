@@ -46,6 +46,7 @@ struct UnexpectedCall {
 
 inline std::ostream& operator<<(std::ostream& out, const UnexpectedCall& row) { return out << row.slot; }
 
+// clang-format off
 const UnexpectedCall kUnexpectedCalls[] = {
     {"GetVersion", "the environment alone", [](JNIEnv* env, const Arguments&) {
          return answer(env->functions->GetVersion(env));
@@ -91,6 +92,7 @@ const UnexpectedCall kUnexpectedCalls[] = {
      },
      "VIOLATION unexpected VM call: CallStaticLongMethodV (slot 133)", "0"},
 };
+// clang-format on
 
 struct Outcome {
     std::string answer;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "natives.h"
 #include "fault_rules.h"
+#include "natives.h"
 
 namespace faults {
 namespace {
@@ -82,6 +82,7 @@ TEST(LongLists, StringArrayResultsHoldABoundedNumberOfLocalReferences) {
     auto getCells = natives::HBCat::cHBCatGetCells();
     auto getCats = natives::HBCat::cHBCatGetCats();
 
+    // clang-format off
     const ResultPath paths[] = {
         {"cHBCatGetLibCats", 1000000,
          [=](NativeRun& r, const std::vector<std::string>& names) {
@@ -109,6 +110,7 @@ TEST(LongLists, StringArrayResultsHoldABoundedNumberOfLocalReferences) {
              return r.call(notInCat, jlong{7});
          }},
     };
+    // clang-format on
     for (const ResultPath& path : paths) {
         SCOPED_TRACE(path.name);
         // Up to 13 names the class, the empty initial string, the array and every element are
@@ -132,11 +134,13 @@ TEST(LongLists, FileListsHoldABoundedNumberOfLocalReferences) {
         std::string operation;
         std::function<jboolean(NativeRun&, jobjectArray)> call;
     };
+    // clang-format off
     const FileListPath paths[] = {
         {"kxCatSetFileList", [=](NativeRun& r, jobjectArray names) { return r.call(setList, jlong{7}, names); }},
         {"kxCatAppendFileList",
          [=](NativeRun& r, jobjectArray names) { return r.call(append, jlong{7}, names, jboolean{1}); }},
     };
+    // clang-format on
     for (const FileListPath& path : paths) {
         SCOPED_TRACE(path.operation);
         int peaks[4] = {0, 0, 0, 0};
@@ -145,7 +149,8 @@ TEST(LongLists, FileListsHoldABoundedNumberOfLocalReferences) {
             rig::reset();
             const std::vector<std::string> names = namesOf(counts[which]);
             NativeRun run;
-            jobjectArray array = run.vm.stringArray(std::vector<std::optional<std::string>>(names.begin(), names.end()));
+            jobjectArray array =
+                run.vm.stringArray(std::vector<std::optional<std::string>>(names.begin(), names.end()));
             script(path.operation, answer(1));
             EXPECT_EQ(path.call(run, array), 1);
             peaks[which] = run.vm.peakLocalRefs();

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "fault_rules.h"
 #include "natives.h"
 #include "os.h"
-#include "fault_rules.h"
 
 namespace faults {
 namespace {
@@ -86,7 +86,8 @@ std::vector<Case> categorySetCases() {
          }},
         {"kxCatAppendFileList with a null element",
          [=](NativeRun& r) {
-             return Outcome::number(r.call(append, jlong{7}, r.vm.stringArray({"n1", std::nullopt, "n3"}), jboolean{0}));
+             return Outcome::number(
+                 r.call(append, jlong{7}, r.vm.stringArray({"n1", std::nullopt, "n3"}), jboolean{0}));
          }},
         {"kxCatAppendFileList of no names",
          [=](NativeRun& r) { return Outcome::number(r.call(append, jlong{7}, r.vm.stringArray({}), jboolean{1})); }},
@@ -148,11 +149,12 @@ std::vector<Case> categoryReadingCases() {
          }},
         {"kxCatGetHierCatName",
          [=](NativeRun& r) {
-             script("kxCatGetHierCatName", answer(static_cast<std::int64_t>(
-                                               reinterpret_cast<std::uintptr_t>(rig::keepText("a/b")))));
+             script("kxCatGetHierCatName",
+                    answer(static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(rig::keepText("a/b")))));
              return Outcome::text(r.vm, r.call(hierName, jlong{3}));
          }},
-        {"kxCatGetHierCatName with no name", [=](NativeRun& r) { return Outcome::text(r.vm, r.call(hierName, jlong{3})); }},
+        {"kxCatGetHierCatName with no name",
+         [=](NativeRun& r) { return Outcome::text(r.vm, r.call(hierName, jlong{3})); }},
         {"kxCatGetIncludePath",
          [=](NativeRun& r) {
              script("kxCatInspectInclude", answer(0, {Out::handle(0x61)}));
@@ -256,7 +258,8 @@ std::vector<Case> categoryEditingCases() {
              script("kxCatAddCat", answer(0, {Out::handle(0x80000021)}));
              return Outcome::number(r.call(addCat, jlong{1}, jlong{2}, r.text("t1")));
          }},
-        {"kxCatAddCat failing", [=](NativeRun& r) {
+        {"kxCatAddCat failing",
+         [=](NativeRun& r) {
              script("kxCatAddCat", answer(5));
              return Outcome::number(r.call(addCat, jlong{1}, jlong{2}, r.text("t1")));
          }},
@@ -286,14 +289,18 @@ std::vector<Case> categoryEditingCases() {
          }},
         {"kxCatRemoveLibObj", [=](NativeRun& r) { return Outcome::number(r.call(removeLibObj, jlong{1}, jlong{2})); }},
         {"kxCatAddProp",
-         [=](NativeRun& r) { return Outcome::number(r.call(addProp, jlong{1}, jlong{2}, r.text("t1"), r.text("t2"))); }},
+         [=](NativeRun& r) {
+             return Outcome::number(r.call(addProp, jlong{1}, jlong{2}, r.text("t1"), r.text("t2")));
+         }},
         {"kxCatAddProp failing",
          [=](NativeRun& r) {
              script("kxCatAddProp", answer(-1));
              return Outcome::number(r.call(addProp, jlong{1}, jlong{2}, r.text("t1"), r.text("t2")));
          }},
         {"kxCatAddProp with a null value",
-         [=](NativeRun& r) { return Outcome::number(r.call(addProp, jlong{1}, jlong{2}, r.text("t1"), r.text(nullptr))); }},
+         [=](NativeRun& r) {
+             return Outcome::number(r.call(addProp, jlong{1}, jlong{2}, r.text("t1"), r.text(nullptr)));
+         }},
         {"kxCatRemoveProp failing",
          [=](NativeRun& r) {
              script("kxCatRemoveProp", answer(3));
@@ -305,7 +312,8 @@ std::vector<Case> categoryEditingCases() {
              return Outcome::number(r.call(addInclude, jlong{1}, r.text("t1")));
          }},
         {"kxCatAddInclude", [=](NativeRun& r) { return Outcome::number(r.call(addInclude, jlong{1}, r.text("t1"))); }},
-        {"kxCatRemoveInclude", [=](NativeRun& r) { return Outcome::number(r.call(removeInclude, jlong{1}, jlong{2})); }},
+        {"kxCatRemoveInclude",
+         [=](NativeRun& r) { return Outcome::number(r.call(removeInclude, jlong{1}, jlong{2})); }},
         {"kxCatAddLink",
          [=](NativeRun& r) { return Outcome::number(r.call(addLink, jlong{1}, jlong{2}, r.text("t1"), jlong{3})); }},
         {"kxCatAddLink with a null name",
@@ -368,8 +376,8 @@ std::vector<Case> cellLibraryContextCases() {
          }},
         {"cHBGetObj with the second and fourth null",
          [=](NativeRun& r) {
-             return Outcome::number(r.call(getObj, r.text("t1"), r.text(nullptr), r.text("t3"), r.text(nullptr),
-                                           jlong{7}, r.text("t6")));
+             return Outcome::number(
+                 r.call(getObj, r.text("t1"), r.text(nullptr), r.text("t3"), r.text(nullptr), jlong{7}, r.text("t6")));
          }},
         {"cHBCatOpenEx of the context",
          [=](NativeRun& r) {
@@ -377,9 +385,13 @@ std::vector<Case> cellLibraryContextCases() {
              return Outcome::number(r.call(openEx, jlong{0x31}, r.text("t1"), r.text("t2"), jint{3}));
          }},
         {"cHBCatOpenEx of the context with a null first text",
-         [=](NativeRun& r) { return Outcome::number(r.call(openEx, jlong{0x31}, r.text(nullptr), r.text("t2"), jint{3})); }},
+         [=](NativeRun& r) {
+             return Outcome::number(r.call(openEx, jlong{0x31}, r.text(nullptr), r.text("t2"), jint{3}));
+         }},
         {"cHBCatOpenEx of the context with a null second text",
-         [=](NativeRun& r) { return Outcome::number(r.call(openEx, jlong{0x31}, r.text("t1"), r.text(nullptr), jint{3})); }},
+         [=](NativeRun& r) {
+             return Outcome::number(r.call(openEx, jlong{0x31}, r.text("t1"), r.text(nullptr), jint{3}));
+         }},
         {"cHBCatFindCat",
          [=](NativeRun& r) {
              script("hbCatFindCat", answer(0x43));
@@ -434,7 +446,9 @@ std::vector<Case> cellLibraryCategoryCases() {
              return Outcome::number(r.call(openEx, jlong{0x31}, r.text("t1"), r.text("t2"), jint{-1}));
          }},
         {"cHBCatOpenEx with a null first text",
-         [=](NativeRun& r) { return Outcome::number(r.call(openEx, jlong{0x31}, r.text(nullptr), r.text("t2"), jint{0})); }},
+         [=](NativeRun& r) {
+             return Outcome::number(r.call(openEx, jlong{0x31}, r.text(nullptr), r.text("t2"), jint{0}));
+         }},
         {"cHBCatSave",
          [=](NativeRun& r) {
              script("hbCatSave", answer(1));
@@ -456,8 +470,8 @@ std::vector<Case> cellLibraryCategoryCases() {
         {"cHBCatSubItem", [=](NativeRun& r) { return Outcome::number(r.call(subItem, jlong{0x44}, r.text("t1"))); }},
         {"cHBCatGetCatName",
          [=](NativeRun& r) {
-             script("hbCatGetCatName", answer(static_cast<std::int64_t>(
-                                           reinterpret_cast<std::uintptr_t>(rig::keepText("cat")))));
+             script("hbCatGetCatName",
+                    answer(static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(rig::keepText("cat")))));
              return Outcome::text(r.vm, r.call(catName, jlong{0x44}));
          }},
         {"cHBCatIsObjInCat",

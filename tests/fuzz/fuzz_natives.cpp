@@ -34,9 +34,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "fault_rules.h"
 #include "natives.h"
 #include "os.h"
-#include "fault_rules.h"
 
 namespace {
 
@@ -60,6 +60,7 @@ struct Operation {
     std::vector<OutKind> outs;
 };
 
+// clang-format off
 const Operation kOperations[] = {
     {"kxCatInit", Answer::Status, {OutKind::Handle}},
     {"kxCatFreeHandle", Answer::Status, {}},
@@ -110,6 +111,7 @@ const Operation kOperations[] = {
     {"hbCatIsObjInCat", Answer::Truth, {}},
     {"hbCatGetCatMembers", Answer::Truth, {OutKind::Members}},
 };
+// clang-format on
 constexpr std::size_t kOperationCount = std::size(kOperations);
 
 // Bytes read front to back; every read names the value to take once they have run out.
@@ -198,11 +200,11 @@ jlong readHandle(Reader& in, std::size_t position) {
     const auto fallback = static_cast<jlong>(0x1000 * (position + 1));
     if (in.empty()) return fallback;
     switch (in.byte(0) % 5) {
-        case 0: return 0;
-        case 1: return static_cast<jlong>(in.word(2, 0) + 1);
-        case 2: return static_cast<jlong>(0x80000000u | in.word(4, 0));
-        case 3: return static_cast<jlong>(0xFFFFFFFF00000000ull | in.word(4, 0));
-        default: return static_cast<jlong>(in.word(8, 0));
+    case 0: return 0;
+    case 1: return static_cast<jlong>(in.word(2, 0) + 1);
+    case 2: return static_cast<jlong>(0x80000000u | in.word(4, 0));
+    case 3: return static_cast<jlong>(0xFFFFFFFF00000000ull | in.word(4, 0));
+    default: return static_cast<jlong>(in.word(8, 0));
     }
 }
 
@@ -221,33 +223,33 @@ PlannedOut readOut(Reader& in, OutKind kind, std::size_t position) {
         return out;
     }
     switch (kind) {
-        case OutKind::Handle:
-            out.kind = PlannedOut::Kind::Handle;
-            out.bits = static_cast<std::uint64_t>(readHandle(in, position + 8));
-            break;
-        case OutKind::Text:
-            out.kind = PlannedOut::Kind::Text;
-            out.text = in.text(40, "out" + std::to_string(position));
-            break;
-        case OutKind::Names: {
-            out.kind = PlannedOut::Kind::Names;
-            const std::size_t count = listLength(in, 2);
-            for (std::size_t i = 0; i < count; ++i) out.names.push_back(readName(in, i, "name"));
-            break;
-        }
-        case OutKind::Members: {
-            out.kind = PlannedOut::Kind::Members;
-            const std::size_t count = listLength(in, 2);
-            for (std::size_t i = 0; i < count; ++i) {
-                std::int32_t memberKind = static_cast<std::int32_t>(i % 2 + 1);
-                if (!in.empty()) {
-                    const std::uint8_t kindChoice = in.byte(0);
-                    memberKind = kindChoice < 0xF0 ? kindChoice % 2 + 1 : static_cast<std::int32_t>(in.word(4, 0));
-                }
-                out.members.emplace_back(memberKind, readName(in, i, "member"));
+    case OutKind::Handle:
+        out.kind = PlannedOut::Kind::Handle;
+        out.bits = static_cast<std::uint64_t>(readHandle(in, position + 8));
+        break;
+    case OutKind::Text:
+        out.kind = PlannedOut::Kind::Text;
+        out.text = in.text(40, "out" + std::to_string(position));
+        break;
+    case OutKind::Names: {
+        out.kind = PlannedOut::Kind::Names;
+        const std::size_t count = listLength(in, 2);
+        for (std::size_t i = 0; i < count; ++i) out.names.push_back(readName(in, i, "name"));
+        break;
+    }
+    case OutKind::Members: {
+        out.kind = PlannedOut::Kind::Members;
+        const std::size_t count = listLength(in, 2);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::int32_t memberKind = static_cast<std::int32_t>(i % 2 + 1);
+            if (!in.empty()) {
+                const std::uint8_t kindChoice = in.byte(0);
+                memberKind = kindChoice < 0xF0 ? kindChoice % 2 + 1 : static_cast<std::int32_t>(in.word(4, 0));
             }
-            break;
+            out.members.emplace_back(memberKind, readName(in, i, "member"));
         }
+        break;
+    }
     }
     return out;
 }
@@ -258,15 +260,15 @@ PlannedReply readReply(Reader& in, const Operation& operation, bool servicesFail
     const std::int64_t failure = operation.answer == Answer::Status ? 1 : 0;
     const std::int64_t usual = operation.answer == Answer::Value ? 0x5000 : (servicesFail ? failure : success);
     switch (in.byte(0xFE) % 4) {
-        case 0: reply.value = success; break;
-        case 1: reply.value = failure; break;
-        case 2: {
-            // Near 0 and near 0x100, where a truth read by its low byte differs from one read whole.
-            const std::int64_t low = static_cast<std::int64_t>(in.byte(0)) - 3;
-            reply.value = low + ((in.byte(0) & 1) != 0 ? 0x100 : 0);
-            break;
-        }
-        default: reply.value = in.empty() ? usual : static_cast<std::int64_t>(in.word(8, 0)); break;
+    case 0: reply.value = success; break;
+    case 1: reply.value = failure; break;
+    case 2: {
+        // Near 0 and near 0x100, where a truth read by its low byte differs from one read whole.
+        const std::int64_t low = static_cast<std::int64_t>(in.byte(0)) - 3;
+        reply.value = low + ((in.byte(0) & 1) != 0 ? 0x100 : 0);
+        break;
+    }
+    default: reply.value = in.empty() ? usual : static_cast<std::int64_t>(in.word(8, 0)); break;
     }
     if (operation.answer == Answer::Text) {
         if (in.empty() || in.byte(0) % 4 != 0) reply.text = in.text(40, "answer");
@@ -335,26 +337,26 @@ std::optional<Reader> gBody;
 
 Out scriptedOut(const PlannedOut& planned) {
     switch (planned.kind) {
-        case PlannedOut::Kind::Untouched: return Out::untouched();
-        case PlannedOut::Kind::Null: return Out::nullPointer();
-        case PlannedOut::Kind::Handle: return Out::handle(planned.bits);
-        case PlannedOut::Kind::Text: return Out::text(planned.text);
-        case PlannedOut::Kind::Names: {
-            Out out;
-            out.kind = Out::Kind::Names;
-            out.label = "<list>";
-            for (const auto& name : planned.names) out.listNames.push_back(name ? rig::keepText(*name) : nullptr);
-            return out;
+    case PlannedOut::Kind::Untouched: return Out::untouched();
+    case PlannedOut::Kind::Null: return Out::nullPointer();
+    case PlannedOut::Kind::Handle: return Out::handle(planned.bits);
+    case PlannedOut::Kind::Text: return Out::text(planned.text);
+    case PlannedOut::Kind::Names: {
+        Out out;
+        out.kind = Out::Kind::Names;
+        out.label = "<list>";
+        for (const auto& name : planned.names) out.listNames.push_back(name ? rig::keepText(*name) : nullptr);
+        return out;
+    }
+    case PlannedOut::Kind::Members: {
+        Out out;
+        out.kind = Out::Kind::Members;
+        out.label = "<members>";
+        for (const auto& [kind, name] : planned.members) {
+            out.listMembers.push_back({kind, name ? rig::keepText(*name) : nullptr});
         }
-        case PlannedOut::Kind::Members: {
-            Out out;
-            out.kind = Out::Kind::Members;
-            out.label = "<members>";
-            for (const auto& [kind, name] : planned.members) {
-                out.listMembers.push_back({kind, name ? rig::keepText(*name) : nullptr});
-            }
-            return out;
-        }
+        return out;
+    }
     }
     return Out::untouched();
 }
@@ -375,9 +377,9 @@ bool replyOf(const char* operation, rig::Reply& reply) {
     if (!planned) planned = readReply(*gBody, kOperations[index], gPlan.servicesFail);
     reply.value = planned->value;
     if (kOperations[index].answer == Answer::Text) {
-        reply.value = planned->text ? static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(
-                                          rig::keepText(*planned->text)))
-                                    : 0;
+        reply.value = planned->text
+                          ? static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(rig::keepText(*planned->text)))
+                          : 0;
     }
     reply.outs.clear();
     for (const PlannedOut& out : planned->outs) reply.outs.push_back(scriptedOut(out));
@@ -392,6 +394,7 @@ struct ListSource {
     bool fullTruth;
 };
 
+// clang-format off
 const ListSource kListSources[] = {
     {"HBCatCtx.cHBCatGetRoLibCatList", "hbCatGetRoLibCatList", true},
     {"HBCatCtx.cHBCatGetLibCats", "hbCatGetLibCats", false},
@@ -399,6 +402,7 @@ const ListSource kListSources[] = {
     {"HBCat.cHBCatGetCats", "hbCatGetCatMembers", false},
     {"HBCat.cHBCatGetCells", "hbCatGetCatMembers", false},
 };
+// clang-format on
 
 std::string nameOf(const Entry& native) { return std::string(native.javaClass) + "." + native.method; }
 
@@ -416,7 +420,8 @@ int listsHandedOver(const ListSource& source) {
     if (!reply) return 0;
     const auto truth = static_cast<std::uint32_t>(reply->value & 0xFFFFFFFF);
     const bool success = source.fullTruth ? truth != 0 : (truth & 0xFF) != 0;
-    const bool stores = reply->outs[0].kind == PlannedOut::Kind::Names || reply->outs[0].kind == PlannedOut::Kind::Members;
+    const bool stores =
+        reply->outs[0].kind == PlannedOut::Kind::Names || reply->outs[0].kind == PlannedOut::Kind::Members;
     return success && stores ? 1 : 0;
 }
 
@@ -563,7 +568,8 @@ void writeSeeds(const char* directory) {
         std::vector<Variant> variants = {{"success", 0, 0}, {"failure", 2, 0}};
         if (target.name == "HBCatCtx.cHBInitPIWithNamespace") variants.push_back({"no-program-path", 1, 0});
         if (target.name == "CatLibObj.kxCatGetLibObj") {
-            for (std::uint8_t lacking = 1; lacking <= 4; ++lacking) variants.push_back({kFields[lacking - 1], 0, lacking});
+            for (std::uint8_t lacking = 1; lacking <= 4; ++lacking)
+                variants.push_back({kFields[lacking - 1], 0, lacking});
         }
         // Long lists only where a list is made: the file lists and the String[] results.
         if (target.list != nullptr || target.name.find("FileList") != std::string::npos) {
@@ -588,7 +594,8 @@ void writeSeeds(const char* directory) {
                                                                                         : "malloc-";
                     fault = kind + std::to_string(one.number);
                 }
-                const std::string input = head + static_cast<char>(choice & 0xFF) + static_cast<char>(choice >> 8) + tail;
+                const std::string input =
+                    head + static_cast<char>(choice & 0xFF) + static_cast<char>(choice >> 8) + tail;
                 const std::string path = std::string(directory) + "/" + target.name + "." + variant.name + "." + fault;
                 std::ofstream(path, std::ios::binary) << input;
                 ++written;
@@ -611,7 +618,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
             target.list = listSourceOf(native);
             // Every String[] native must say which service list it converts before any input runs.
             if (target.list == nullptr) {
-                std::fprintf(stderr, "fuzz target: %s returns a String[] but kListSources names no service list for it\n",
+                std::fprintf(stderr,
+                             "fuzz target: %s returns a String[] but kListSources names no service list for it\n",
                              target.name.c_str());
                 complete = false;
             }

@@ -501,8 +501,7 @@ constexpr SlotTrap kTraps[] = {
     {installTrap<&Table::GetStringUTFLengthAsLong>, "GetStringUTFLengthAsLong"},
 #endif
 };
-static_assert(kReservedSlots + std::size(kTraps) == kSlotCount,
-              "a function of the header's table has no trap");
+static_assert(kReservedSlots + std::size(kTraps) == kSlotCount, "a function of the header's table has no trap");
 
 void unexpectedCall(JNIEnv* env, std::size_t slot) {
     vmOf(env).violation("unexpected VM call: " + std::string(kTraps[slot - kReservedSlots].name) + " (slot " +
@@ -629,9 +628,7 @@ bool FakeVm::isString(jobject object) const {
     return ref->target->kind == Object::Kind::String;
 }
 
-std::string FakeVm::bytesOf(jobject string) const {
-    return reinterpret_cast<const Ref*>(string)->target->bytes;
-}
+std::string FakeVm::bytesOf(jobject string) const { return reinterpret_cast<const Ref*>(string)->target->bytes; }
 
 std::string FakeVm::labelOf(jobject object) const { return name(object); }
 

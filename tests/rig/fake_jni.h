@@ -19,8 +19,8 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -97,15 +97,15 @@ public:
     };
     struct Object {
         enum class Kind { String, Array, Class, Instance } kind;
-        char letter;           // the label: letter and number, s1, a2, c3, o4
+        char letter;  // the label: letter and number, s1, a2, c3, o4
         std::uint32_t number;
         std::string label() const;
-        std::string bytes;                        // String
-        std::vector<Object*> elements;            // Array
-        std::string className;                    // Class
+        std::string bytes;                           // String
+        std::vector<Object*> elements;               // Array
+        std::string className;                       // Class
         std::vector<std::unique_ptr<Field>> fields;  // Class
-        Object* cls = nullptr;                    // Instance, Array element class
-        std::map<std::string, Object*> values;    // Instance
+        Object* cls = nullptr;                       // Instance, Array element class
+        std::map<std::string, Object*> values;       // Instance
     };
     struct Ref {
         Object* target;

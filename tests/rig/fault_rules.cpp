@@ -16,9 +16,8 @@ using rig::Event;
 using rig::Log;
 using rig::Source;
 
-const char* const kRefusableRequests[] = {"GetStringUTFChars", "NewStringUTF",          "FindClass",
-                                          "NewObjectArray",    "GetObjectArrayElement", "GetObjectClass",
-                                          "GetFieldID"};
+const char* const kRefusableRequests[] = {"GetStringUTFChars",     "NewStringUTF",   "FindClass", "NewObjectArray",
+                                          "GetObjectArrayElement", "GetObjectClass", "GetFieldID"};
 
 // Names compared by hand: the fuzzer's strcmp hooks would turn every comparison into a trace.
 bool sameName(const char* a, const char* b) {
@@ -94,27 +93,27 @@ std::vector<std::optional<std::string_view>> entriesOf(const Log& log, const Arg
 bool sameArgument(const Log& clean, const Arg& expected, const Log& got, const Arg& arg, const Lost& lost) {
     if (arg.kind != expected.kind) return false;
     switch (expected.kind) {
-        case Arg::Kind::Text:
-            if (!expected.isNull && lost.has(clean.bytesOf(expected))) return arg.isNull;
-            return arg.isNull == expected.isNull && (arg.isNull || got.bytesOf(arg) == clean.bytesOf(expected));
-        case Arg::Kind::Table:
-        case Arg::Kind::Vector: {
-            if (arg.isNull || expected.isNull) return arg.isNull == expected.isNull;
-            auto wanted = entriesOf(clean, expected);
-            if (expected.kind == Arg::Kind::Table && wanted.size() > lost.tableNames) wanted.resize(lost.tableNames);
-            for (std::size_t i = 0; i < wanted.size(); ++i) {
-                if (!wanted[i] || !lost.has(*wanted[i])) continue;
-                if (expected.kind == Arg::Kind::Table) {
-                    wanted.resize(i);
-                    break;
-                }
-                wanted[i] = std::nullopt;
+    case Arg::Kind::Text:
+        if (!expected.isNull && lost.has(clean.bytesOf(expected))) return arg.isNull;
+        return arg.isNull == expected.isNull && (arg.isNull || got.bytesOf(arg) == clean.bytesOf(expected));
+    case Arg::Kind::Table:
+    case Arg::Kind::Vector: {
+        if (arg.isNull || expected.isNull) return arg.isNull == expected.isNull;
+        auto wanted = entriesOf(clean, expected);
+        if (expected.kind == Arg::Kind::Table && wanted.size() > lost.tableNames) wanted.resize(lost.tableNames);
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            if (!wanted[i] || !lost.has(*wanted[i])) continue;
+            if (expected.kind == Arg::Kind::Table) {
+                wanted.resize(i);
+                break;
             }
-            return entriesOf(got, arg) == wanted;
+            wanted[i] = std::nullopt;
         }
-        case Arg::Kind::Raw:
-        case Arg::Kind::Label: return arg.detail == expected.detail && got.bytesOf(arg) == clean.bytesOf(expected);
-        default: return arg.isNull == expected.isNull && arg.detail == expected.detail && arg.value == expected.value;
+        return entriesOf(got, arg) == wanted;
+    }
+    case Arg::Kind::Raw:
+    case Arg::Kind::Label: return arg.detail == expected.detail && got.bytesOf(arg) == clean.bytesOf(expected);
+    default: return arg.isNull == expected.isNull && arg.detail == expected.detail && arg.value == expected.value;
     }
 }
 
@@ -166,10 +165,10 @@ const rig::natives::Entry* nativeAt(const void* address) {
 void runOnce(const Case& one, const Fault& fault, NativeRun& run, RunLog& result) {
     rig::reset();
     switch (fault.kind) {
-        case Fault::Kind::None: break;
-        case Fault::Kind::Refusal: run.vm.refuseNth(fault.number); break;
-        case Fault::Kind::StrdupFailure: rig::failStrdupNumber(fault.number); break;
-        case Fault::Kind::MallocFailure: rig::failMallocNumber(fault.number); break;
+    case Fault::Kind::None: break;
+    case Fault::Kind::Refusal: run.vm.refuseNth(fault.number); break;
+    case Fault::Kind::StrdupFailure: rig::failStrdupNumber(fault.number); break;
+    case Fault::Kind::MallocFailure: rig::failMallocNumber(fault.number); break;
     }
     result.outcome = one.run(run);
     rig::takeLog(result.log);
@@ -219,15 +218,15 @@ bool slotsConsistent(const Outcome& expected, const Outcome& got) {
 // Whether a result is the clean one, or what the fault may leave of it.
 std::string resultProblem(const Outcome& clean, const Outcome& got, bool faulted) {
     switch (clean.kind) {
-        case Outcome::Kind::Value:
-            return got.value == clean.value ? "" : "result " + got.value + " instead of " + clean.value;
-        case Outcome::Kind::Nullable:
-            if (got.value == clean.value || (faulted && got.isNull)) return "";
-            return "result " + got.value + " instead of " + clean.value;
-        case Outcome::Kind::Slots:
-            if (got.isNull) return faulted || clean.isNull ? "" : "null result without a fault";
-            if (clean.isNull) return "a result where the clean run gave null";
-            return slotsConsistent(clean, got) ? "" : "elements or fields that are neither set nor left as they were";
+    case Outcome::Kind::Value:
+        return got.value == clean.value ? "" : "result " + got.value + " instead of " + clean.value;
+    case Outcome::Kind::Nullable:
+        if (got.value == clean.value || (faulted && got.isNull)) return "";
+        return "result " + got.value + " instead of " + clean.value;
+    case Outcome::Kind::Slots:
+        if (got.isNull) return faulted || clean.isNull ? "" : "null result without a fault";
+        if (clean.isNull) return "a result where the clean run gave null";
+        return slotsConsistent(clean, got) ? "" : "elements or fields that are neither set nor left as they were";
     }
     return "";
 }
@@ -242,6 +241,7 @@ struct StatusLine {
     const char* method;
     const char* operation;
 };
+// clang-format off
 const StatusLine kStatusLines[] = {
     {"CategoryNI", "kxCatInit", "kxCatInit"},
     {"CategoryNI", "kxCatFreeHandle", "kxCatFreeHandle"},
@@ -269,6 +269,7 @@ const StatusLine kStatusLines[] = {
     {"CategoryNI", "kxCatRemoveLink", "kxCatRemoveLink"},
     {"CatLibObj", "kxCatGetLibObj", "kxCatInspectElem"},
 };
+// clang-format on
 
 bool testsStatusOf(const rig::natives::Entry& native, const Event& call) {
     for (const StatusLine& line : kStatusLines) {
@@ -298,15 +299,15 @@ std::vector<Line> expectedLines(const RunLog& run) {
         const Event& event = run.log.events[i];
         if (event.source == Source::Service && event.answered && testsStatusOf(*run.native, event) &&
             static_cast<std::int32_t>(static_cast<std::uint32_t>(event.answer & 0xFFFFFFFF)) != 0) {
-            lines.push_back({Source::Stderr,
-                             "Java_COM_quorvel_ryl_" + std::string(run.native->javaClass) + "_" + run.native->method +
-                                 " failed.\n",
-                             i});
+            lines.push_back(
+                {Source::Stderr,
+                 "Java_COM_quorvel_ryl_" + std::string(run.native->javaClass) + "_" + run.native->method + " failed.\n",
+                 i});
         }
         if (event.source != Source::Vm || named(event, "DeleteLocalRef")) continue;
         if (!event.refused) {
-            emptyString = named(event, "NewStringUTF") && previousVmCall != nullptr &&
-                          named(*previousVmCall, "FindClass");
+            emptyString =
+                named(event, "NewStringUTF") && previousVmCall != nullptr && named(*previousVmCall, "FindClass");
             previousVmCall = &event;
             continue;
         }
@@ -318,9 +319,11 @@ std::vector<Line> expectedLines(const RunLog& run) {
             lines.push_back({Source::Stderr, "sMkJavaStringArray NewStingUTF(\"\") returns NULL\n", i});
         }
     }
-    if (sameName(run.native->javaClass, "HBCatCtx") && sameName(run.native->method, "cHBInitPIWithNamespace") && !run.programPathSet && !run.nullString) {
+    if (sameName(run.native->javaClass, "HBCatCtx") && sameName(run.native->method, "cHBInitPIWithNamespace") &&
+        !run.programPathSet && !run.nullString) {
         lines.push_back({Source::StderrUnflushed,
-                         "Java_COM_quorvel_ryl_HBCatCtx_cHBInitPIWithNamespace: Can't figure out program path\n", kAnywhere});
+                         "Java_COM_quorvel_ryl_HBCatCtx_cHBInitPIWithNamespace: Can't figure out program path\n",
+                         kAnywhere});
     }
     return lines;
 }
@@ -436,8 +439,7 @@ Outcome Outcome::array(const rig::FakeVm& vm, jobjectArray result) {
     return outcome;
 }
 
-Outcome Outcome::record(const rig::FakeVm& vm, jobject object,
-                        const std::vector<std::optional<std::string>>& before) {
+Outcome Outcome::record(const rig::FakeVm& vm, jobject object, const std::vector<std::optional<std::string>>& before) {
     Outcome outcome;
     outcome.kind = Kind::Slots;
     for (const char* field : {"libString", "cellString", "viewString", "fileString"}) {
@@ -449,10 +451,10 @@ Outcome Outcome::record(const rig::FakeVm& vm, jobject object,
 
 std::string Fault::describe() const {
     switch (kind) {
-        case Kind::None: return "no fault";
-        case Kind::Refusal: return "VM request " + std::to_string(number) + " refused";
-        case Kind::StrdupFailure: return "strdup " + std::to_string(number) + " failed";
-        case Kind::MallocFailure: return "malloc " + std::to_string(number) + " failed";
+    case Kind::None: return "no fault";
+    case Kind::Refusal: return "VM request " + std::to_string(number) + " refused";
+    case Kind::StrdupFailure: return "strdup " + std::to_string(number) + " failed";
+    case Kind::MallocFailure: return "malloc " + std::to_string(number) + " failed";
     }
     return "";
 }

@@ -45,8 +45,8 @@ namespace faults {
 struct Outcome {
     enum class Kind { Value, Nullable, Slots };
     Kind kind = Kind::Value;
-    std::string value;  // Value and Nullable ("null" for a null result)
-    bool isNull = false;  // Nullable and Slots
+    std::string value;                                  // Value and Nullable ("null" for a null result)
+    bool isNull = false;                                // Nullable and Slots
     std::vector<std::optional<std::string>> slots;      // Slots: array elements or record fields
     std::vector<std::optional<std::string>> untouched;  // Slots: what a slot holds when not set
 
@@ -123,7 +123,7 @@ struct SweepTally {
     int scenarios = 0;
     int clean = 0;
     std::vector<std::string> faults;  // one line per run that was not clean
-    std::set<const void*> natives;     // the natives the cases called
+    std::set<const void*> natives;    // the natives the cases called
 };
 
 // Runs the case clean and under every single fault, and adds what it found to the tally.

@@ -154,9 +154,7 @@ void* openLibrary(const std::string& path, std::string& error) {
     return library;
 }
 
-void* findNative(void* library, const std::string& name, int) {
-    return dlsym(library, name.c_str());
-}
+void* findNative(void* library, const std::string& name, int) { return dlsym(library, name.c_str()); }
 
 void setEnvironmentVariable(const std::string& name, const char* value) {
     if (value == nullptr) {

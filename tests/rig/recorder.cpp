@@ -25,7 +25,7 @@ struct Replies {
 
 struct State {
     Log log;
-    std::vector<std::string> formatted;  // text forms of log.events[0 .. formatted.size())
+    std::vector<std::string> formatted;                     // text forms of log.events[0 .. formatted.size())
     std::unordered_map<std::string_view, Replies> replies;  // keys: the operations' own names
     std::deque<std::string> operationNames;                 // the keys of scripted names
     ReplySource replySource = nullptr;
@@ -42,9 +42,7 @@ std::uint64_t bitsOf(const void* pointer) {
     return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
-void* pointerOf(std::uint64_t bits) {
-    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(bits));
-}
+void* pointerOf(std::uint64_t bits) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(bits)); }
 
 const char* keptName(const std::string& name) {
     state().texts.push_back(name);
@@ -71,9 +69,7 @@ void* allocateMembers(const Out& out) {
     return array;
 }
 
-const char* keepIfGiven(const char* text) {
-    return text == nullptr ? nullptr : keepText(text);
-}
+const char* keepIfGiven(const char* text) { return text == nullptr ? nullptr : keepText(text); }
 
 Replies& repliesOf(const std::string& operation) {
     auto found = state().replies.find(operation);
@@ -122,28 +118,28 @@ std::string entriesOf(std::string_view bytes, std::uint64_t count, const char* o
 
 std::string argText(const Log& log, const Arg& arg) {
     switch (arg.kind) {
-        case Arg::Kind::Handle: return hexOf(arg.value);
-        case Arg::Kind::Reserved: return arg.isNull ? "null" : hexOf(arg.value);
-        case Arg::Kind::Text: return arg.isNull ? "null" : quotedBytes(log.bytesOf(arg));
-        case Arg::Kind::Out:
-            if (arg.isNull) return "null";
-            return arg.detail == 0 ? "&" : "&=" + hexOf(arg.value);
-        case Arg::Kind::Table: return arg.isNull ? "null" : entriesOf(log.bytesOf(arg), arg.value, "[", "]");
-        case Arg::Kind::Decimal: return std::to_string(static_cast<std::int64_t>(arg.value));
-        case Arg::Kind::Count: return arg.isNull ? "null" : "&" + std::to_string(static_cast<std::int32_t>(arg.value));
-        case Arg::Kind::Vector: return arg.isNull ? "null" : entriesOf(log.bytesOf(arg), arg.value, "{", "}");
-        case Arg::Kind::Object:
-            return arg.value == 0 ? "null" : std::string(1, static_cast<char>(arg.detail)) + std::to_string(arg.value);
-        case Arg::Kind::Word: return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(arg.value));
-        case Arg::Kind::Raw: return std::string(log.bytesOf(arg));
-        case Arg::Kind::Label:
-            switch (static_cast<Label::Kind>(arg.detail)) {
-                case Label::Kind::Copy: return quotedBytes(log.bytesOf(arg));
-                case Label::Kind::Block: return "<block" + std::to_string(arg.value) + ">";
-                case Label::Kind::ScriptText: return "script text " + quotedBytes(log.bytesOf(arg));
-                case Label::Kind::List:
-                case Label::Kind::Named: return std::string(log.bytesOf(arg));
-            }
+    case Arg::Kind::Handle: return hexOf(arg.value);
+    case Arg::Kind::Reserved: return arg.isNull ? "null" : hexOf(arg.value);
+    case Arg::Kind::Text: return arg.isNull ? "null" : quotedBytes(log.bytesOf(arg));
+    case Arg::Kind::Out:
+        if (arg.isNull) return "null";
+        return arg.detail == 0 ? "&" : "&=" + hexOf(arg.value);
+    case Arg::Kind::Table: return arg.isNull ? "null" : entriesOf(log.bytesOf(arg), arg.value, "[", "]");
+    case Arg::Kind::Decimal: return std::to_string(static_cast<std::int64_t>(arg.value));
+    case Arg::Kind::Count: return arg.isNull ? "null" : "&" + std::to_string(static_cast<std::int32_t>(arg.value));
+    case Arg::Kind::Vector: return arg.isNull ? "null" : entriesOf(log.bytesOf(arg), arg.value, "{", "}");
+    case Arg::Kind::Object:
+        return arg.value == 0 ? "null" : std::string(1, static_cast<char>(arg.detail)) + std::to_string(arg.value);
+    case Arg::Kind::Word: return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(arg.value));
+    case Arg::Kind::Raw: return std::string(log.bytesOf(arg));
+    case Arg::Kind::Label:
+        switch (static_cast<Label::Kind>(arg.detail)) {
+        case Label::Kind::Copy: return quotedBytes(log.bytesOf(arg));
+        case Label::Kind::Block: return "<block" + std::to_string(arg.value) + ">";
+        case Label::Kind::ScriptText: return "script text " + quotedBytes(log.bytesOf(arg));
+        case Label::Kind::List:
+        case Label::Kind::Named: return std::string(log.bytesOf(arg));
+        }
     }
     return "";
 }
@@ -161,23 +157,22 @@ std::string Log::format(const Event& event) const {
     auto argument = [&](std::uint32_t i) { return argText(*this, first[i]); };
     std::string text;
     switch (event.source) {
-        case Source::Service: {
-            text = std::string(event.name) + "(";
-            for (std::uint32_t i = 0; i < event.argCount; ++i) text += (i == 0 ? "" : ", ") + argument(i);
-            return text + ")";
-        }
-        case Source::Vm:
-            text = event.name;
-            for (std::uint32_t i = 0; i < event.argCount; ++i) text += " " + argument(i);
-            return event.refused ? text + " -> refused" : text;
-        case Source::Strdup: return "strdup " + argument(0) + (event.refused ? " -> refused" : "");
-        case Source::Malloc:
-            return "malloc " + argument(0) + (event.refused ? " -> refused" : " -> " + argument(1));
-        case Source::Free: return "free " + argument(0);
-        case Source::Stderr: return "stderr " + argument(0);
-        case Source::StderrUnflushed: return "stderr unflushed " + argument(0);
-        case Source::Violation: return "VIOLATION " + argument(0);
-        case Source::Text: return argument(0);
+    case Source::Service: {
+        text = std::string(event.name) + "(";
+        for (std::uint32_t i = 0; i < event.argCount; ++i) text += (i == 0 ? "" : ", ") + argument(i);
+        return text + ")";
+    }
+    case Source::Vm:
+        text = event.name;
+        for (std::uint32_t i = 0; i < event.argCount; ++i) text += " " + argument(i);
+        return event.refused ? text + " -> refused" : text;
+    case Source::Strdup: return "strdup " + argument(0) + (event.refused ? " -> refused" : "");
+    case Source::Malloc: return "malloc " + argument(0) + (event.refused ? " -> refused" : " -> " + argument(1));
+    case Source::Free: return "free " + argument(0);
+    case Source::Stderr: return "stderr " + argument(0);
+    case Source::StderrUnflushed: return "stderr unflushed " + argument(0);
+    case Source::Violation: return "VIOLATION " + argument(0);
+    case Source::Text: return argument(0);
     }
     return text;
 }
@@ -341,9 +336,7 @@ std::string hexOf(std::uint64_t value) {
 
 std::string handleOf(const void* pointer) { return hexOf(bitsOf(pointer)); }
 
-std::string reservedOf(const void* pointer) {
-    return pointer == nullptr ? "null" : handleOf(pointer);
-}
+std::string reservedOf(const void* pointer) { return pointer == nullptr ? "null" : handleOf(pointer); }
 
 std::string quotedBytes(std::string_view bytes) {
     std::string text = "\"";
@@ -476,10 +469,10 @@ void applyOut(const Reply& reply, std::size_t position, void* addressOfPointerVa
     const Out& out = reply.outs[position];
     void* stored = nullptr;
     switch (out.kind) {
-        case Out::Kind::Untouched: return;
-        case Out::Kind::Pointer: stored = pointerOf(out.pointerBits); break;
-        case Out::Kind::Names: stored = allocateNames(out); break;
-        case Out::Kind::Members: stored = allocateMembers(out); break;
+    case Out::Kind::Untouched: return;
+    case Out::Kind::Pointer: stored = pointerOf(out.pointerBits); break;
+    case Out::Kind::Names: stored = allocateNames(out); break;
+    case Out::Kind::Members: stored = allocateMembers(out); break;
     }
     std::memcpy(addressOfPointerVariable, &stored, sizeof stored);
 }
@@ -498,11 +491,11 @@ const char* keepText(const std::string& bytes) {
 
 std::string Label::name() const {
     switch (kind) {
-        case Kind::Copy: return quoted(text);
-        case Kind::Block: return "<block" + std::to_string(number) + ">";
-        case Kind::ScriptText: return "script text " + quoted(text);
-        case Kind::List:
-        case Kind::Named: return text;
+    case Kind::Copy: return quoted(text);
+    case Kind::Block: return "<block" + std::to_string(number) + ">";
+    case Kind::ScriptText: return "script text " + quoted(text);
+    case Kind::List:
+    case Kind::Named: return text;
     }
     return "";
 }
@@ -523,11 +516,11 @@ void labelBlock(const void* block, std::uint32_t number) {
 Arg labelArg(const Label& label) {
     Arg arg;
     switch (label.kind) {
-        case Label::Kind::Block: arg.kind = Arg::Kind::Label; break;
-        case Label::Kind::Copy:
-        case Label::Kind::ScriptText:
-        case Label::Kind::List:
-        case Label::Kind::Named: arg = bytesArg(Arg::Kind::Label, label.text); break;
+    case Label::Kind::Block: arg.kind = Arg::Kind::Label; break;
+    case Label::Kind::Copy:
+    case Label::Kind::ScriptText:
+    case Label::Kind::List:
+    case Label::Kind::Named: arg = bytesArg(Arg::Kind::Label, label.text); break;
     }
     arg.detail = static_cast<std::uint8_t>(label.kind);
     arg.value = label.number;

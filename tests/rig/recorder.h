@@ -44,27 +44,27 @@ struct Arg {
         Out,       // null, &, &=hex
         Table,     // ["a", "b"], or null
         Decimal,
-        Count,     // &N, or null
-        Vector,    // {"a", null}, or null
-        Object,    // s1, c2, ..., or null
-        Word,      // a fixed word, printed as it is
-        Raw,       // bytes printed as they are
-        Label,     // how a heap label reads
+        Count,   // &N, or null
+        Vector,  // {"a", null}, or null
+        Object,  // s1, c2, ..., or null
+        Word,    // a fixed word, printed as it is
+        Raw,     // bytes printed as they are
+        Label,   // how a heap label reads
     };
     Kind kind = Kind::Decimal;
     bool isNull = false;
-    std::uint8_t detail = 0;  // Out: 1 when the variable held something; Object: the label's letter; Label: its kind
+    std::uint8_t detail = 0;   // Out: 1 when the variable held something; Object: the label's letter; Label: its kind
     std::uint32_t offset = 0;  // Text, Table, Vector, Raw, Label: where its bytes start in the log's buffer
     std::uint32_t length = 0;
-    std::uint64_t value = 0;   // Handle, Reserved, Out (what it held), Decimal, Count, Object (the number),
-                               // Word (the word's address), Table and Vector (the entry count), Label (a number)
+    std::uint64_t value = 0;  // Handle, Reserved, Out (what it held), Decimal, Count, Object (the number),
+                              // Word (the word's address), Table and Vector (the entry count), Label (a number)
 };
 
 struct Event {
     Source source = Source::Text;
     bool refused = false;
-    bool answered = false;   // Service: answer holds what the double returned
-    const char* name = "";   // the operation or VM function, a string with static storage
+    bool answered = false;  // Service: answer holds what the double returned
+    const char* name = "";  // the operation or VM function, a string with static storage
     std::uint32_t firstArg = 0;
     std::uint32_t argCount = 0;
     std::int64_t answer = 0;
@@ -116,7 +116,7 @@ Arg count(const std::int32_t* count);
 // The entries of a vector up to the count and the one after them.
 Arg vector(const std::int32_t* count, char* const* vector);
 Arg object(char letter, std::uint32_t number);  // number 0: null
-Arg word(const char* word);                      // a string with static storage
+Arg word(const char* word);                     // a string with static storage
 }  // namespace arg
 
 // ---- Formatting of recorded values -----------------------------------------------------------
@@ -149,10 +149,10 @@ struct Member {  // same layout as the cell library's member entry: int32 kind, 
 struct Out {
     enum class Kind { Untouched, Pointer, Names, Members };
     Kind kind = Kind::Untouched;
-    std::uint64_t pointerBits = 0;                 // Pointer: a handle, or a script-owned text
-    std::vector<const char*> listNames;                // Names: the entries, terminator added
-    std::vector<Member> listMembers;                   // Members: the entries, terminator added
-    std::string label;                             // Names, Members: how a free of the list reads
+    std::uint64_t pointerBits = 0;       // Pointer: a handle, or a script-owned text
+    std::vector<const char*> listNames;  // Names: the entries, terminator added
+    std::vector<Member> listMembers;     // Members: the entries, terminator added
+    std::string label;                   // Names, Members: how a free of the list reads
 
     static Out untouched();
     static Out handle(std::uint64_t bits);

@@ -48,8 +48,7 @@ void* findNativeOrFail(const std::string& name, int argumentBytes);
 //   auto init = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatInit)>("CategoryNI_kxCatInit");
 template <typename Fn>
 Fn native(const std::string& classAndMethod) {
-    return reinterpret_cast<Fn>(
-        findNativeOrFail("Java_COM_quorvel_ryl_" + classAndMethod, ArgumentBytes<Fn>::value));
+    return reinterpret_cast<Fn>(findNativeOrFail("Java_COM_quorvel_ryl_" + classAndMethod, ArgumentBytes<Fn>::value));
 }
 
 // ---- Heap watch -------------------------------------------------------------------------------
