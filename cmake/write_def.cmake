@@ -3,7 +3,7 @@
 # natives by themselves:
 #   cmake -DHEADERS=<jni headers dir> -DOUTPUT=<riza_ra.def> -P write_def.cmake
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/../tests/exports/jni_natives.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/jni_natives.cmake)
 riza_read_jni_natives("${HEADERS}" plain decorated)
 
 set(text "; The exports of riza_ra.dll: the JNI natives under their stdcall names and nothing else.

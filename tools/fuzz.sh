@@ -13,17 +13,14 @@
 # BUILD/fuzz/tests/fuzz/campaign/, both emptied first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd -P)
 build_root=$(realpath -m "${1:-${BUILD:-build}}")
 seconds=${FUZZ_SECONDS:-600}
 workers=${FUZZ_JOBS:-4}
 jobs=${JOBS:-$(nproc)}
 unset MAKEFLAGS MFLAGS MAKELEVEL
 
-redirect=$(realpath -m --relative-to="$root/build" "$build_root")
-if [ "$redirect" = . ]; then export RIZA_BUILD_REDIRECT=; else export RIZA_BUILD_REDIRECT=$redirect/; fi
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --parallel "$jobs" --target riza_fuzz >/dev/null
+cmake --preset fuzz -B "$build_root/fuzz" >/dev/null
+cmake --build "$build_root/fuzz" --parallel "$jobs" --target riza_fuzz >/dev/null
 
 dir=$build_root/fuzz/tests/fuzz
 rm -rf "$dir/campaign" "$dir/findings"

@@ -5,8 +5,8 @@
 #define RIZA_RA_CMAKE_WINDOWS_JNI_MD_H
 
 /* Left empty on purpose: riza_ra.def (cmake/write_def.cmake writes it from the JNI headers)
- * alone says what riza_ra.dll exports, under the stdcall names the VM looks up. A dllexport attribute would make GNU ld
- * export each native a second time, without the leading underscore. */
+ * alone says what riza_ra.dll exports, under the stdcall names the VM looks up. A dllexport
+ * attribute would make GNU ld export each native a second time, without the leading underscore. */
 #define JNIEXPORT
 #define JNIIMPORT __declspec(dllimport)
 

@@ -2,7 +2,7 @@
 # name as an alias of the compiled function (which GNU ld names without the leading underscore):
 #   cmake -DHEADERS=<jni headers dir> -DDEF=<riza_ra.def> -P check_def.cmake
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/jni_natives.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/jni_natives.cmake)
 riza_read_jni_natives("${HEADERS}" plain decorated)
 
 file(STRINGS "${DEF}" lines)

@@ -6,7 +6,7 @@
 #         -DIMPORTS=<cmake/imports dir> [-DSANITIZED=ON] -P check_elf_tables.cmake
 # SANITIZED says the library was built with the sanitizers, whose runtime it then calls too.
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/jni_natives.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/jni_natives.cmake)
 riza_read_jni_natives("${HEADERS}" natives decorated)
 set(failures)
 

@@ -12,7 +12,7 @@
 # The probe is a DLL linked like riza_ra.dll around a function that does nothing: its imports
 # are the statically linked runtime's own.
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/jni_natives.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/jni_natives.cmake)
 riza_read_jni_natives("${HEADERS}" plain decorated)
 set(system_dlls kernel32.dll msvcrt.dll)
 # What bridge/diagnostics.cpp and the natives call, under the names msvcrt.dll exports them by:

@@ -2,7 +2,7 @@
 # list names exactly the natives that the Java declarations do (as javac -h wrote them):
 #   cmake -DLIST=<natives.list> -DHEADERS=<jni headers dir> -DOUTPUT=<natives.h> -P write_natives_header.cmake
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/../exports/jni_natives.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/jni_natives.cmake)
 riza_read_jni_natives("${HEADERS}" declared decorated)
 
 file(STRINGS "${LIST}" lines)
@@ -67,7 +67,6 @@ string(APPEND text "
 namespace rig::natives {
 ")
 
-list(SORT classes)
 foreach(class IN LISTS classes)
   string(APPEND text "\nnamespace ${class} {\n\n")
   foreach(entry IN LISTS entries)
@@ -94,9 +93,9 @@ struct Entry {
 inline const Entry kAll[${count}] = {
 ")
 foreach(entry IN LISTS entries)
-  string(REPLACE "." ";" parts "${entry}")
-  list(GET parts 0 class)
-  list(GET parts 1 method)
+  string(REPLACE "." ";" class_and_method "${entry}")
+  list(GET class_and_method 0 class)
+  list(GET class_and_method 1 method)
   string(APPEND text "    {\"${class}\", \"${method}\", [] { return reinterpret_cast<void*>(${class}::${method}()); }},\n")
 endforeach()
 string(APPEND text "};
