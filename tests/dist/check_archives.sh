@@ -34,16 +34,16 @@ crc_of() {
     gzip -c "$1" | tail -c 8 | head -c 4 | od -An -tx4 | tr -d ' \n'
 }
 
-# What a library's .gnu_debuglink holds: the debug file's name, padded, then its CRC.
-dump_debuglink() {  # objcopy, library
+# A library's .gnu_debuglink holds the debug file's name, padded, then the file's CRC: both must
+# be those of the debug file beside it.
+check_debug_link() {  # objcopy, library, debug file
     rm -f "$work/debuglink.bin"
-    "$1" --dump-section .gnu_debuglink="$work/debuglink.bin" "$2" "$work/debuglink.scratch"
-}
-debuglink_crc() {  # objcopy, library
-    dump_debuglink "$1" "$2" && tail -c 4 "$work/debuglink.bin" | od -An -tx4 | tr -d ' \n'
-}
-debuglink_name() {  # objcopy, library
-    dump_debuglink "$1" "$2" && tr '\0' '\n' <"$work/debuglink.bin" | head -1
+    "$1" --dump-section .gnu_debuglink="$work/debuglink.bin" "$2" "$work/debuglink.scratch" ||
+        { fail "the library has no .gnu_debuglink"; return; }
+    [ "$(tr '\0' '\n' <"$work/debuglink.bin" | head -1)" = "$(basename "$3")" ] ||
+        fail "the debug link names another file"
+    [ "$(tail -c 4 "$work/debuglink.bin" | od -An -tx4 | tr -d ' \n')" = "$(crc_of "$3")" ] ||
+        fail "the debug link's CRC does not match the debug file"
 }
 
 cached() {  # build dir, variable
@@ -85,8 +85,7 @@ check_elf() {  # unpacked dir, leg build dir, version
     lib_id=$(readelf -n "$library" | sed -n 's/.*Build ID: //p')
     id=$(readelf -n "$debug" | sed -n 's/.*Build ID: //p')
     [ -n "$lib_id" ] && [ "$lib_id" = "$id" ] || fail "build IDs differ: library '$lib_id', debug file '$id'"
-    [ "$(debuglink_name objcopy "$library")" = libriza_ra.so.debug ] || fail "the debug link names another file"
-    [ "$(debuglink_crc objcopy "$library")" = "$(crc_of "$debug")" ] || fail "the debug link's CRC does not match the debug file"
+    check_debug_link objcopy "$library" "$debug"
 
     # The demo, on the leg's own JVM, against the unpacked library and jar.
     RIZA_LIBRARY_DIR=$dir/lib RIZA_CLASS_PATH=$(echo "$dir"/java/riza_ra-*.jar) \
@@ -119,8 +118,7 @@ check_pe() {  # unpacked dir, leg build dir, version
     "$objdump" -h "$library" | grep -q '\.debug_' && fail "the library still holds debug sections"
     "$objdump" -t "$library" | grep -q '^\[' && fail "the library still holds a symbol table"
     "$objdump" -h "$debug" | grep -q '\.debug_info' || fail "the debug file holds no debug info"
-    [ "$(debuglink_name "$objcopy" "$library")" = riza_ra.dll.debug ] || fail "the debug link names another file"
-    [ "$(debuglink_crc "$objcopy" "$library")" = "$(crc_of "$debug")" ] || fail "the debug link's CRC does not match the debug file"
+    check_debug_link "$objcopy" "$library" "$debug"
 }
 
 for leg in linux-x86_64 linux-i386 windows-x86; do
