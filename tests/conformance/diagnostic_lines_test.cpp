@@ -1,7 +1,6 @@
 // How each line reaches the stream: the whole line in one fprintf, so that lines of concurrent
 // calls never mix, then a flush of stderr, except for the program-path line, which is left in
 // the stream's buffer.
-#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -84,13 +83,8 @@ TEST_P(LineWrites, Row) {
     EXPECT_EQ(streamCalls(), GetParam().streamCalls);
 }
 
-std::string lineRowName(const ::testing::TestParamInfo<LineRow>& info) {
-    std::string name;
-    for (char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Bridge, LineWrites, ::testing::ValuesIn(kLineRows), lineRowName);
+INSTANTIATE_TEST_SUITE_P(Bridge, LineWrites, ::testing::ValuesIn(kLineRows),
+                         [](const ::testing::TestParamInfo<LineRow>& row) { return gtestName(row.param.name); });
 
 }  // namespace
 }  // namespace rig

@@ -23,15 +23,16 @@ struct Row {
 
 inline std::ostream& operator<<(std::ostream& out, const Row& row) { return out << row.name; }
 
-// gtest names allow letters, digits and underscores only.
-inline std::string rowName(const ::testing::TestParamInfo<Row>& info) {
+// A row's name as a gtest name, which allows letters, digits and underscores only.
+inline std::string gtestName(const std::string& rowName) {
     std::string name;
-    for (char c : info.param.name) {
+    for (char c : rowName) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         name += plain ? c : '_';
     }
     return name;
 }
+inline std::string rowName(const ::testing::TestParamInfo<Row>& info) { return gtestName(info.param.name); }
 
 class RowTest : public BridgeTest, public ::testing::WithParamInterface<Row> {
 public:
