@@ -5,6 +5,8 @@
 // must provide the same functions:
 //   - openLibrary/findNative: LoadLibrary and GetProcAddress; JNI functions are exported with the
 //     stdcall decoration, so findNative looks up "_" + name + "@" + argumentBytes;
+//   - makeStandardErrorUnwritable/restoreStandardError: the C runtime's _dup, _dup2 and _close
+//     on descriptor 2;
 //   - setEnvironmentVariable: _putenv_s (an empty value removes the variable there, so a test of
 //     an empty value needs SetEnvironmentVariable and the C runtime's own copy kept in step);
 //   - the heap and stream watch: patch the import table of riza_ra.dll so that its malloc, free,
@@ -28,6 +30,12 @@ void* findNative(void* library, const std::string& name, int argumentBytes);
 
 // Sets a variable of the process environment, or removes it when value is null.
 void setEnvironmentVariable(const std::string& name, const char* value);
+
+// Points descriptor 2, which the C runtime's stderr writes to, at nothing (closed) or at a
+// device that refuses every write for want of space (full); returns what restoring it needs.
+int makeStandardErrorUnwritable(bool full);
+// Points descriptor 2 back where it was and clears stderr's error flag.
+void restoreStandardError(int saved);
 
 // From now on, until stopped, the heap and stream calls that the library makes go to the hooks
 // below.

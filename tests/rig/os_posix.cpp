@@ -7,7 +7,9 @@
 #include "os.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
+#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdint>
@@ -179,5 +181,24 @@ void watchHeapOf(void* library) {
 }
 
 void stopWatchingHeap() { gWatching = false; }
+
+int makeStandardErrorUnwritable(bool full) {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    if (full) {
+        const int device = open("/dev/full", O_WRONLY);
+        dup2(device, STDERR_FILENO);
+        close(device);
+    } else {
+        close(STDERR_FILENO);
+    }
+    return saved;
+}
+
+void restoreStandardError(int saved) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::clearerr(stderr);
+}
 
 }  // namespace rig::os

@@ -7,6 +7,8 @@
 // the hooks pass straight through to the C runtime.
 #include "os.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstdarg>
@@ -143,5 +145,25 @@ void watchHeapOf(void* library) {
 }
 
 void stopWatchingHeap() { gWatching = false; }
+
+// Wine reaches the host's /dev/full through its Z: drive.
+int makeStandardErrorUnwritable(bool full) {
+    std::fflush(stderr);
+    const int saved = _dup(2);
+    if (full) {
+        const int device = _open("Z:\\dev\\full", _O_WRONLY | _O_BINARY);
+        _dup2(device, 2);
+        _close(device);
+    } else {
+        _close(2);
+    }
+    return saved;
+}
+
+void restoreStandardError(int saved) {
+    _dup2(saved, 2);
+    _close(saved);
+    std::clearerr(stderr);
+}
 
 }  // namespace rig::os

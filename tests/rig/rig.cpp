@@ -26,6 +26,8 @@ HeapCounters gHeap;
 // What the library wrote to stderr during the call and has not flushed yet.
 std::string gUnflushed;
 bool gCapturing = false;
+// While an UnwritableStandardError lives, the writes reach the real stream instead.
+bool gWritesReachStream = false;
 
 // The library's fprintf and fflush calls of the call: the stream, and the text of an fprintf
 // (none for a flush); formatted only when a test asks for them.
@@ -132,7 +134,7 @@ bool notedFprintf(std::FILE* stream, const char* format, std::va_list arguments,
     if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
     va_end(again);
     written = length;
-    const bool captured = gCapturing && stream == stderr;
+    const bool captured = gCapturing && stream == stderr && !gWritesReachStream;
     if (captured) gUnflushed += text;
     gStreamCalls.push_back(StreamCall{stream, false, std::move(text)});
     return captured;
@@ -140,7 +142,7 @@ bool notedFprintf(std::FILE* stream, const char* format, std::va_list arguments,
 
 bool notedFflush(std::FILE* stream) {
     gStreamCalls.push_back(StreamCall{stream, true, {}});
-    const bool captured = gCapturing && stream == stderr;
+    const bool captured = gCapturing && stream == stderr && !gWritesReachStream;
     if (captured) recordStderr(Source::Stderr);
     return captured;
 }
@@ -169,6 +171,22 @@ CallScope::~CallScope() {
     recordStderr(Source::StderrUnflushed);
     gCapturing = false;
     vm_.endCall();
+}
+
+UnwritableStandardError::UnwritableStandardError(Kind kind) : saved_(os::makeStandardErrorUnwritable(kind == Full)) {
+    gWritesReachStream = true;
+}
+
+UnwritableStandardError::~UnwritableStandardError() {
+    gWritesReachStream = false;
+    os::restoreStandardError(saved_);
+}
+
+bool UnwritableStandardError::writeFailed() const {
+    // Bytes a line left in the stream's buffer are tried now, while the descriptor still refuses
+    // them, instead of reaching the restored one later.
+    std::fflush(stderr);
+    return std::ferror(stderr) != 0;
 }
 
 void keepFailedRowLog(const std::string* text) {

@@ -71,6 +71,25 @@ private:
     FakeVm& vm_;
 };
 
+// While it lives, the library's writes to stderr are not kept by the rig but really made, to a
+// standard error that is closed or full, so every one of them fails; they are still noted
+// (streamCalls()), and no stderr event is logged.
+class UnwritableStandardError {
+public:
+    enum Kind { Closed, Full };
+    explicit UnwritableStandardError(Kind kind);
+    UnwritableStandardError(const UnwritableStandardError&) = delete;
+    UnwritableStandardError& operator=(const UnwritableStandardError&) = delete;
+    ~UnwritableStandardError();
+
+    // Whether writing to stderr failed since it was made (the stream's error flag), after a flush
+    // that tries what is still buffered.
+    bool writeFailed() const;
+
+private:
+    int saved_;
+};
+
 // ---- Evidence of a failed row -------------------------------------------------------------------
 
 // With RIZA_FAILED_ROWS_DIR set, writes text to <dir>/<suite>.<row>.log for the running test
