@@ -22,12 +22,6 @@ const std::string kSecondArg = handleArg(kSecond);
 // A pointer with its top bit set, as both builds return it: negative, high 32 bits all ones.
 const std::uint64_t kTopBitPointer = 0xFFFFFFFF80005000ULL;
 
-std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 std::vector<std::string> lineIf(int status, const std::string& classAndMethod) {
     if (status == 0) return {};
     return {failedLine(classAndMethod)};

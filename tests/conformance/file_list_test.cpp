@@ -17,12 +17,6 @@ std::vector<std::string> taken(int index, const std::string& string, const std::
             "strdup " + quoted(bytes), "ReleaseStringUTFChars " + string};
 }
 
-std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 std::string append(BridgeTest& t, const Names& names, jboolean flag) {
     return booleanResult(t.call(natives::kxCatAppendFileList(), jlong{7}, t.vm.stringArray(names), flag));
 }

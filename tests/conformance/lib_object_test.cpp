@@ -52,12 +52,6 @@ std::vector<std::string> stored(const std::string& field, const std::string& byt
             "SetObjectField o1 " + field + " " + label};
 }
 
-std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 Reply elementTexts(int status, Out library, Out cell, Out view, Out file) {
     return answer(status, {library, cell, view, file});
 }

@@ -5,7 +5,6 @@
 #define RIZA_RIG_CELL_LIBRARY_H
 
 #include <cstddef>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -31,13 +30,6 @@ inline std::vector<std::string> stringArrayEvents(const std::vector<std::string>
         events.push_back("SetObjectArrayElement a1 " + std::to_string(index) + " s" + std::to_string(index + 2));
     }
     return events;
-}
-
-// Event lists one after the other.
-inline std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
 }
 
 // The same conversion's result as arrayResult renders it.

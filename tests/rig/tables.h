@@ -3,6 +3,7 @@
 #define RIZA_RIG_TABLES_H
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -65,6 +66,13 @@ private:
 };
 
 // ---- How results and events read ---------------------------------------------------------------
+
+// Event lists one after the other.
+inline std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
 
 // A stderr event: the line written and flushed before the next event.
 inline std::string line(const std::string& text) { return "stderr " + quoted(text); }
