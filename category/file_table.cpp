@@ -5,8 +5,8 @@
 
 FileTable::FileTable(Vm& vm, jobjectArray names) : entries_(fixed_) {
     const jsize count = vm.getArrayLength(names);
-    jsize capacity = FILE_LIST_SLOTS;
-    if (count >= FILE_LIST_SLOTS) {
+    jsize capacity = kFileListSlots;
+    if (count >= kFileListSlots) {
         void* grown = std::malloc((static_cast<size_t>(count) + 1) * sizeof(char*));
         if (grown != nullptr) {
             entries_ = static_cast<char**>(grown);

@@ -6,12 +6,13 @@
 
 #include "vm.h"
 
-enum { FILE_LIST_SLOTS = 1024 };
+// The slots of the fixed table, the terminator's included.
+constexpr jsize kFileListSlots = 1024;
 
 // A null-terminated list of strdup copies of the names in a String[], owned by one call.
 //
-// Lists of up to FILE_LIST_SLOTS - 1 names live in a fixed table; a longer list gets a table of
-// its own length, and if that cannot be allocated, its first FILE_LIST_SLOTS - 1 names are used.
+// Lists of up to kFileListSlots - 1 names live in a fixed table; a longer list gets a table of
+// its own length, and if that cannot be allocated, its first kFileListSlots - 1 names are used.
 // Filling stops at the first null element, the first element the VM will not lend and the first
 // copy that cannot be made; the engine gets the names before it.
 class FileTable {
@@ -26,7 +27,7 @@ public:
     void freeCopies();
 
 private:
-    char* fixed_[FILE_LIST_SLOTS];
+    char* fixed_[kFileListSlots];
     char** entries_;
 };
 

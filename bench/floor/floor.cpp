@@ -26,7 +26,7 @@ void* pointerOf(jlong handle) { return reinterpret_cast<void*>(static_cast<std::
 
 jlong handleOf(const void* pointer) { return static_cast<jlong>(reinterpret_cast<std::intptr_t>(pointer)); }
 
-enum { FILE_TABLE_SLOTS = 1024 };
+constexpr jsize kFileTableSlots = 1024;
 
 constexpr jsize kGuaranteedLocalRefs = 16;
 
@@ -82,11 +82,11 @@ jobjectArray cellNames(JNIEnv* env, jlong jCategory) {
 template <Drops drops>
 jboolean setFileList(JNIEnv* env, jlong jSet, jobjectArray jNames) {
     if (jNames == nullptr) return JNI_FALSE;
-    char* fixed[FILE_TABLE_SLOTS];
+    char* fixed[kFileTableSlots];
     char** table = fixed;
     const jsize count = env->GetArrayLength(jNames);
-    jsize capacity = FILE_TABLE_SLOTS;
-    if (count >= FILE_TABLE_SLOTS) {
+    jsize capacity = kFileTableSlots;
+    if (count >= kFileTableSlots) {
         void* grown = std::malloc((static_cast<size_t>(count) + 1) * sizeof(char*));
         if (grown != nullptr) {
             table = static_cast<char**>(grown);
