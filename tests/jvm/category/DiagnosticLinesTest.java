@@ -3,6 +3,7 @@ package riza.category;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 
+import java.io.File;
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -26,18 +27,26 @@ import riza.jvmtest.ChildJvm;
  */
 class DiagnosticLinesTest {
     private static Path root;
+    private static Path fullRoot;
     private static ChildJvm.Outcome outcome;
+    // The same scenarios with standard error on /dev/full, where every line fails to be written.
+    private static ChildJvm.Outcome fullStderr;
 
     @BeforeAll
     static void runScenarios() throws IOException, InterruptedException {
         root = Files.createTempDirectory("diagnostics");
         DiagnosticScenarios.writeFixture(root);
         outcome = ChildJvm.run(DiagnosticScenarios.class, Map.of(), root.toString());
+        fullRoot = Files.createTempDirectory("diagnostics-full");
+        DiagnosticScenarios.writeFixture(fullRoot);
+        fullStderr = ChildJvm.runWithStderrOn(new File("/dev/full"), DiagnosticScenarios.class, Map.of(),
+                fullRoot.toString());
     }
 
     @AfterAll
     static void removeFixture() throws IOException {
         Engine.deleteTree(root);
+        Engine.deleteTree(fullRoot);
     }
 
     static Stream<Arguments> scenarios() throws IOException {
@@ -71,6 +80,13 @@ class DiagnosticLinesTest {
     void theChildRanCleanly() {
         assertEquals(0, outcome.exitCode(), outcome::describe);
         assertFalse(outcome.jniCheckReported(), outcome::describe);
+    }
+
+    @Test
+    void withStandardErrorFullEveryCallReturnsWhatItReturnsOtherwise() {
+        assertEquals(0, fullStderr.exitCode(), fullStderr::describe);
+        assertFalse(fullStderr.jniCheckReported(), fullStderr::describe);
+        assertEquals(sections(outcome.stdout()), sections(fullStderr.stdout()), fullStderr::describe);
     }
 
     @ParameterizedTest(name = "{0}")

@@ -62,6 +62,21 @@ public final class ChildJvm {
     public static Outcome run(List<String> classPathFirst, String mainClass,
                               Map<String, String> environment, String... args)
             throws IOException, InterruptedException {
+        return run(classPathFirst, mainClass, null, environment, args);
+    }
+
+    /**
+     * Runs mainClass with its standard error on stderrTarget (for instance /dev/full, which
+     * refuses every write) instead of a file kept for the outcome, whose stderr is then empty.
+     */
+    public static Outcome runWithStderrOn(File stderrTarget, Class<?> mainClass, Map<String, String> environment,
+                                          String... args) throws IOException, InterruptedException {
+        return run(List.of(), mainClass.getName(), stderrTarget, environment, args);
+    }
+
+    private static Outcome run(List<String> classPathFirst, String mainClass, File stderrTarget,
+                               Map<String, String> environment, String... args)
+            throws IOException, InterruptedException {
         String java = Path.of(System.getProperty("java.home"), "bin", "java").toString();
         List<String> classPath = new ArrayList<>(classPathFirst);
         classPath.add(System.getProperty("java.class.path"));
@@ -80,7 +95,7 @@ public final class ChildJvm {
         try {
             ProcessBuilder builder = new ProcessBuilder(command)
                     .redirectOutput(out.toFile())
-                    .redirectError(err.toFile())
+                    .redirectError(stderrTarget != null ? stderrTarget : err.toFile())
                     .redirectInput(ProcessBuilder.Redirect.from(new File("/dev/null")));
             builder.environment().putAll(environment);
             Process child = builder.start();
