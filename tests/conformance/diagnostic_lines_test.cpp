@@ -33,12 +33,14 @@ void save(BridgeTest& t) {
     t.call(kxCatSave(), jlong{7}, first, second);
 }
 
-void startWithoutProgramPath(BridgeTest& t) {
+// The call's result, so that a table of results can use it as well.
+std::string startWithoutProgramPath(BridgeTest& t) {
     const char* saved = std::getenv("ZNT_JAVA_APP_ARG_ZERO");
     const std::string savedValue = saved == nullptr ? "" : saved;
     os::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", nullptr);
-    t.call(hbCatCtx::cHBInitPIWithNamespace(), t.text("ns"));
+    const jboolean started = t.call(hbCatCtx::cHBInitPIWithNamespace(), t.text("ns"));
     os::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", saved == nullptr ? nullptr : savedValue.c_str());
+    return booleanResult(started);
 }
 
 // clang-format off
@@ -110,15 +112,6 @@ std::string libraryObjectOf(BridgeTest& t) {
     return booleanResult(filled) + " libString=" + (library ? quoted(*library) : "null");
 }
 
-std::string startedWithoutProgramPath(BridgeTest& t) {
-    const char* saved = std::getenv("ZNT_JAVA_APP_ARG_ZERO");
-    const std::string savedValue = saved == nullptr ? "" : saved;
-    os::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", nullptr);
-    const jboolean started = t.call(hbCatCtx::cHBInitPIWithNamespace(), t.text("ns"));
-    os::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", saved == nullptr ? nullptr : savedValue.c_str());
-    return booleanResult(started);
-}
-
 const std::string kSaveLine = "Java_COM_quorvel_ryl_CategoryNI_kxCatSave failed.\n";
 const std::string kAddCatLine = "Java_COM_quorvel_ryl_CategoryNI_kxCatAddCat failed.\n";
 const std::string kLibObjLine = "Java_COM_quorvel_ryl_CatLibObj_kxCatGetLibObj failed.\n";
@@ -171,7 +164,7 @@ const UnwritableRow kUnwritableRows[] = {
       "NewObjectArray 1 c1 s1 -> refused", "free <list>"},
      "null", line(kArrayLine), {fprintfOf(kArrayLine), kFlush}},
     {"cHBInitPIWithNamespace without a program path: false, nothing copied or called",
-     startedWithoutProgramPath,
+     startWithoutProgramPath,
      {},
      "0", "stderr unflushed " + quoted(kProgramPathLine), {fprintfOf(kProgramPathLine)}},
 };
