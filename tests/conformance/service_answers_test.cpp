@@ -22,7 +22,7 @@ namespace {
 using namespace natives;
 
 enum class Reading {
-    Status,    // engine status: 0 success, anything else failure and, if it writes one, the line
+    Status,    // engine status: 0 success, anything else failure and the native's line
     WholeInt,  // handed to Java unchanged as an int
     LowByte,   // handed to Java unchanged as a boolean: its low byte
     Truth32,   // a 32-bit truth value the bridge tests itself
@@ -37,7 +37,6 @@ struct Reader {
     std::function<std::string(BridgeTest&)> invoke;
     std::string success = "";  // Status and Truth: the result after success and after failure
     std::string failure = "";
-    bool writesLine = true;                      // Status: whether a failure writes the native's line
     std::function<void()> scriptOthers = [] {};  // answers of the native's other operations
 };
 
@@ -91,11 +90,11 @@ std::vector<Reader> readers() {
          "\"n\"", "\"n\""},
         {"CategoryNI_kxCatGetIncludePath", "kxCatInspectInclude", Reading::Status, {Out::handle(0x55)},
          [h](BridgeTest& t) { return stringResult(t.vm, t.call(kxCatGetIncludePath(), h)); },
-         "\"/inc.cat\"", "null", true,
+         "\"/inc.cat\"", "null",
          [] { script("kxCatInspectFile", answer(0, {Out::text("/inc.cat")})); }},
         {"CategoryNI_kxCatGetIncludePath", "kxCatInspectFile", Reading::Status, {Out::text("/inc.cat")},
          [h](BridgeTest& t) { return stringResult(t.vm, t.call(kxCatGetIncludePath(), h)); },
-         "\"/inc.cat\"", "null", true,
+         "\"/inc.cat\"", "null",
          [] { script("kxCatInspectInclude", answer(0, {Out::handle(0x55)})); }},
         {"CategoryNI_kxCatGetLinkName", "kxCatInspectLink", Reading::Status, {Out::text("l")},
          [h](BridgeTest& t) { return stringResult(t.vm, t.call(kxCatGetLinkName(), h)); },
@@ -232,7 +231,7 @@ AnswerRow rowFor(const Reader& reader, std::size_t place, std::int32_t value) {
     case Reading::Status: {
         const bool failed = value != 0;
         std::vector<std::string> lines;
-        if (failed && reader.writesLine) lines.push_back(failedLine(reader.native));
+        if (failed) lines.push_back(failedLine(reader.native));
         return {method + ": " + heard + (failed ? ", a failure" : ", success"), place, value,
                 failed ? reader.failure : reader.success, lines};
     }
