@@ -20,6 +20,9 @@ leg_table=(
   "linux-x86_64  preset"
   "linux-i386    preset"
   "windows-x86   preset"
+  "windows-x86-ucrt preset"
+  "windows-x86-msvcr100 preset"
+  "windows-x86_64 preset"
   "asan          preset"
   "fuzz          preset"
   "dist          bash tools/dist.sh \"\$BUILD\" && bash tests/dist/check_archives.sh \"\$BUILD\""
@@ -98,7 +101,16 @@ int main() { return static_cast<int>(std::string().size()); }' >"$scratch/probe.
         command -v "$tool" >/dev/null || { echo "$tool ($tool)"; return; }
       done
       ;;
-    windows-x86)
+    windows-x86_64)
+      command -v x86_64-w64-mingw32-g++-posix >/dev/null \
+        || { echo "x86_64-w64-mingw32-g++-posix (g++-mingw-w64-x86-64-posix)"; return; }
+      command -v x86_64-w64-mingw32-dlltool >/dev/null \
+        || { echo "x86_64-w64-mingw32-dlltool (binutils-mingw-w64-x86-64)"; return; }
+      [ -f /usr/src/googletest/CMakeLists.txt ] || { echo "/usr/src/googletest (googletest)"; return; }
+      command -v wine >/dev/null || { echo "wine (wine)"; return; }
+      [ -x /usr/lib/wine/wine64 ] || { echo "the 64-bit wine loader (wine64)"; return; }
+      ;;
+    windows-x86|windows-x86-*)
       command -v i686-w64-mingw32-g++-posix >/dev/null \
         || { echo "i686-w64-mingw32-g++-posix (g++-mingw-w64-i686-posix)"; return; }
       command -v i686-w64-mingw32-dlltool >/dev/null \
@@ -170,7 +182,7 @@ shown_path() {
 
 report() {  # leg verdict text
   [ -t 1 ] && printf '\r\033[K'
-  printf '%-13s %-4s  %s\n' "$1" "$2" "$3"
+  printf '%-20s %-4s  %s\n' "$1" "$2" "$3"
 }
 
 total_passed=0
@@ -190,7 +202,7 @@ for leg in "${legs[@]}"; do
   dir=$build_root/$leg
   log=$dir/leg.log
   mkdir -p "$dir"
-  [ -t 1 ] && printf '%-13s ...' "$leg"
+  [ -t 1 ] && printf '%-20s ...' "$leg"
   start=$SECONDS
   how=${how_of[$leg]}
   if [ "$how" = preset ]; then

@@ -17,6 +17,7 @@ endif()
 set(RIZA_WINDOWS_CRT ${riza_default_crt} CACHE STRING
   "The C runtime riza_ra.dll shares with the service DLLs: ${riza_windows_crts}")
 set_property(CACHE RIZA_WINDOWS_CRT PROPERTY STRINGS ${riza_windows_crts})
+option(RIZA_CHECK_EVERY_CRT "Also build the DLL for every other C runtime and check its PE tables" OFF)
 if(NOT RIZA_WINDOWS_CRT IN_LIST riza_windows_crts)
   message(FATAL_ERROR "RIZA_WINDOWS_CRT=${RIZA_WINDOWS_CRT}: not one of ${riza_windows_crts}")
 endif()
@@ -47,4 +48,12 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(RIZA_WINDOWS_MACHINE x86_64)
 else()
   set(RIZA_WINDOWS_MACHINE x86)
+endif()
+
+# winpthreads, built for msvcrt.dll, calls _setjmp, which the 64-bit UCRT's import library names
+# setjmp. riza_ra.dll and its runtime probe use no threads: they are left as they are, so that
+# their imports stay what they call.
+if(RIZA_WINDOWS_CRT STREQUAL "ucrt" AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+  add_link_options(
+    "$<$<NOT:$<IN_LIST:$<TARGET_PROPERTY:NAME>,riza_ra;riza_runtime_probe>>:-Wl,--defsym=_setjmp=setjmp>")
 endif()
