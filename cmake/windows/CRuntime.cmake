@@ -22,6 +22,14 @@ if(NOT RIZA_WINDOWS_CRT IN_LIST riza_windows_crts)
   message(FATAL_ERROR "RIZA_WINDOWS_CRT=${RIZA_WINDOWS_CRT}: not one of ${riza_windows_crts}")
 endif()
 
+# mingw-w64 has no 64-bit import library of msvcr71.dll, for one.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=lib${RIZA_WINDOWS_CRT}.a
+  OUTPUT_VARIABLE riza_crt_import_library OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT IS_ABSOLUTE "${riza_crt_import_library}")
+  message(FATAL_ERROR "RIZA_WINDOWS_CRT=${RIZA_WINDOWS_CRT}: ${CMAKE_CXX_COMPILER} has no import "
+                      "library lib${RIZA_WINDOWS_CRT}.a for this machine")
+endif()
+
 set(riza_crt_version_msvcrt 0x700)
 set(riza_crt_version_msvcr71 0x710)
 set(riza_crt_version_msvcr80 0x800)
