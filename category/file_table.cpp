@@ -1,9 +1,9 @@
 #include "file_table.h"
 
-#include "texts.h"
-
 #include <cstdlib>
 #include <cstring>
+
+#include "texts.h"
 
 FileTable::FileTable(Vm& vm, jobjectArray names) : entries_(fixed_) {
     const jsize count = vm.getArrayLength(names);
