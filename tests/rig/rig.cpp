@@ -3,7 +3,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "os.h"
 
@@ -197,8 +196,9 @@ void keepFailedRowLog(const std::string* text) {
         if (c == '/') c = '.';
     }
     const std::string name = test->name();
-    // Plain strings, not std::filesystem: on Windows its paths convert through a codecvt that a
-    // libstdc++ built for msvcrt.dll does not have for the UCRT's mbstate_t.
+    // Plain strings and C stdio, not std::filesystem and std::ofstream: a libstdc++ built for
+    // msvcrt.dll has no codecvt for the UCRT's mbstate_t, and its file streams' locale set-up
+    // crashes on the UCRT.
     const std::string file = std::string(directory) + "/" + suite + "." + name.substr(name.rfind('/') + 1) + ".log";
     if (text == nullptr) {
         std::remove(file.c_str());
@@ -209,9 +209,12 @@ void keepFailedRowLog(const std::string* text) {
          slash = file.find_first_of("/\\", slash + 1)) {
         os::makeDirectory(file.substr(0, slash));
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << "test: " << test->test_suite_name() << "." << name << "\n" << *text;
-    if (!out) ADD_FAILURE() << "cannot write the row's event log to " << file;
+    const std::string log = "test: " + std::string(test->test_suite_name()) + "." + name + "\n" + *text;
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    const bool written = out != nullptr && std::fwrite(log.data(), 1, log.size(), out) == log.size();
+    if (out == nullptr || std::fclose(out) != 0 || !written) {
+        ADD_FAILURE() << "cannot write the row's event log to " << file;
+    }
 }
 
 void BridgeTest::SetUp() {
