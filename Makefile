@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 export BUILD JOBS
 
-.PHONY: all build demo test dist bench fuzz clean
+.PHONY: all build demo test dist bench fuzz windows-dll clean
 
 all: build
 
@@ -36,6 +36,17 @@ bench:
 fuzz:
 	@bash tools/install-deps.sh fuzz
 	@bash tools/fuzz.sh $(BUILD)
+
+# riza_ra.dll for another C runtime, the shipping configuration with its export, import and
+# convention checks run: make windows-dll CRT=<runtime> [ARCH=x86|x86_64] leaves it in
+# BUILD/windows-dll-<ARCH>-<runtime>/lib (the runtimes: README.md, "The C runtime").
+ARCH ?= x86
+windows-dll:
+	@test -n "$(CRT)" || { echo "usage: make windows-dll CRT=msvcrt|msvcr71|...|msvcr120|ucrt [ARCH=x86|x86_64]" >&2; exit 2; }
+	@bash tools/install-deps.sh dist
+	cmake --preset windows-$(ARCH) -B $(BUILD)/windows-dll-$(ARCH)-$(CRT) -DRIZA_WINDOWS_CRT=$(CRT) -DRIZA_CHECK_EVERY_CRT=OFF
+	MAKEFLAGS= cmake --build $(BUILD)/windows-dll-$(ARCH)-$(CRT) --parallel $(JOBS) --target riza_release riza_runtime_probe
+	ctest --test-dir $(BUILD)/windows-dll-$(ARCH)-$(CRT) --output-on-failure -R '^exports[.]'
 
 clean:
 	rm -rf $(BUILD) build-*

@@ -2,14 +2,24 @@
 
 #include <cstdio>
 
+#ifdef _WIN32
+// On Windows, mingw's libstdc++ turns fprintf into mingw's own printf, linked into the DLL,
+// which hands the stream one character at a time. This is the C runtime's own fprintf, by its
+// link name: the import of the chosen runtime's DLL, or for the UCRT the import library's call
+// of its __stdio_common_vfprintf.
+#ifdef __i386__
+extern "C" int __cdecl runtimeFprintf(std::FILE* stream, const char* format, ...) __asm__("_fprintf");
+#else
+extern "C" int __cdecl runtimeFprintf(std::FILE* stream, const char* format, ...) __asm__("fprintf");
+#endif
+#endif
+
 namespace {
 
 // Each line is one fprintf of the C runtime, which holds the stream's lock for the whole call.
-// On Windows, mingw's libstdc++ turns fprintf into mingw's own printf, linked into the DLL,
-// which hands the stream one character at a time; __ms_fprintf is msvcrt.dll's own fprintf.
 void writeLine(const char* line) {
 #ifdef _WIN32
-    __ms_fprintf(stderr, "%s", line);
+    runtimeFprintf(stderr, "%s", line);
 #else
     std::fprintf(stderr, "%s", line);
 #endif

@@ -60,8 +60,20 @@ private:
     char* copy_;
 };
 
+// strdup of the C runtime, under the one name every Windows runtime exports it by (msvcr71.dll
+// has no strdup).
+inline char* runtimeStrdup(const char* bytes) {
+#ifdef _WIN32
+    return _strdup(bytes);
+#else
+    return strdup(bytes);
+#endif
+}
+
 // A copy of bytes the caller keeps borrowed; null stays null.
-inline CopiedText duplicateBytes(const char* bytes) { return CopiedText(bytes == nullptr ? nullptr : strdup(bytes)); }
+inline CopiedText duplicateBytes(const char* bytes) {
+    return CopiedText(bytes == nullptr ? nullptr : runtimeStrdup(bytes));
+}
 
 // Borrows the bytes, copies them and gives them back at once. A null String makes no VM call.
 inline CopiedText copyText(Vm& vm, jstring text) {

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "texts.h"
+
 FileTable::FileTable(Vm& vm, jobjectArray names) : entries_(fixed_) {
     const jsize count = vm.getArrayLength(names);
     jsize capacity = kFileListSlots;
@@ -22,7 +24,7 @@ FileTable::FileTable(Vm& vm, jobjectArray names) : entries_(fixed_) {
         if (name == nullptr) break;
         const char* bytes = vm.getStringUTFChars(name);
         if (bytes == nullptr) break;
-        char* copy = strdup(bytes);
+        char* copy = runtimeStrdup(bytes);
         vm.releaseStringUTFChars(name, bytes);
         if (dropsReferences) vm.deleteLocalRef(name);
         if (copy == nullptr) break;

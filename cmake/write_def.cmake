@@ -1,7 +1,8 @@
 # Writes riza_ra.def, the module-definition file that says what riza_ra.dll exports, from the JNI
 # headers that javac -h wrote from the Java declarations, so that the exports follow the Java
 # natives by themselves:
-#   cmake -DHEADERS=<jni headers dir> -DOUTPUT=<riza_ra.def> -P write_def.cmake
+#   cmake -DHEADERS=<jni headers dir> -DOUTPUT=<riza_ra.def> [-DPLAIN_NAMES=ON] -P write_def.cmake
+# PLAIN_NAMES writes the 64-bit DLL's file: the VM looks a native up there by its plain name.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/jni_natives.cmake)
 riza_read_jni_natives("${HEADERS}" plain decorated)
@@ -18,8 +19,15 @@ set(text "; The exports of riza_ra.dll: the JNI natives under their stdcall name
 LIBRARY riza_ra.dll
 EXPORTS
 ")
-foreach(name IN LISTS decorated)
-  string(REGEX REPLACE "^_" "" internal "${name}")
-  string(APPEND text "    ${name} = ${internal}\n")
-endforeach()
+if(PLAIN_NAMES)
+  string(REPLACE "stdcall names" "plain names" text "${text}")
+  foreach(name IN LISTS plain)
+    string(APPEND text "    ${name}\n")
+  endforeach()
+else()
+  foreach(name IN LISTS decorated)
+    string(REGEX REPLACE "^_" "" internal "${name}")
+    string(APPEND text "    ${name} = ${internal}\n")
+  endforeach()
+endif()
 file(WRITE "${OUTPUT}" "${text}")

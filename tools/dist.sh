@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # make dist: the release archives, one per platform, and their SHA256SUMS, in BUILD/dist:
 #   riza_ra-<version>-linux-x86_64.tar.gz, riza_ra-<version>-linux-i386.tar.gz,
-#   riza_ra-<version>-windows-x86.zip
+#   riza_ra-<version>-windows-x86.zip, riza_ra-<version>-windows-x86_64.zip
 #   tools/dist.sh [BUILD]
 #
 # Each platform's archive is packed from that leg's build, BUILD/<preset>, the very build its tests
@@ -18,7 +18,7 @@ jobs=${JOBS:-$(nproc)}
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 315532802)}
 export LC_ALL=C TZ=UTC
 
-legs=(linux-x86_64 linux-i386 windows-x86)
+legs=(linux-x86_64 linux-i386 windows-x86 windows-x86_64)
 out=$build/dist
 stage=$build/dist-stage
 # Only what this script writes is removed: BUILD/dist also holds the dist leg's log of make test.

@@ -20,6 +20,9 @@ leg_table=(
   "linux-x86_64  preset"
   "linux-i386    preset"
   "windows-x86   preset"
+  "windows-x86-ucrt preset"
+  "windows-x86-msvcr100 preset"
+  "windows-x86_64 preset"
   "asan          preset"
   "fuzz          preset"
   "dist          bash tools/dist.sh \"\$BUILD\" && bash tests/dist/check_archives.sh \"\$BUILD\""
@@ -64,6 +67,16 @@ done
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
+# The first missing tool of a Windows leg: mingw-w64 for the triple (its Debian packages are named
+# after the machine), GoogleTest's sources, wine and the wine loader of the DLL's bitness.
+missing_windows_tool() {  # triple, machine in package names, wine loader, what the loader is
+  command -v "$1-g++-posix" >/dev/null || { echo "$1-g++-posix (g++-mingw-w64-$2-posix)"; return; }
+  command -v "$1-dlltool" >/dev/null || { echo "$1-dlltool (binutils-mingw-w64-$2)"; return; }
+  [ -f /usr/src/googletest/CMakeLists.txt ] || { echo "/usr/src/googletest (googletest)"; return; }
+  command -v wine >/dev/null || { echo "wine (wine)"; return; }
+  [ -x "$3" ] || echo "$4"
+}
+
 # The first missing tool of a leg, as "what (Debian package)"; nothing when all are there.
 missing_tool() {
   local leg=$1
@@ -98,14 +111,11 @@ int main() { return static_cast<int>(std::string().size()); }' >"$scratch/probe.
         command -v "$tool" >/dev/null || { echo "$tool ($tool)"; return; }
       done
       ;;
-    windows-x86)
-      command -v i686-w64-mingw32-g++-posix >/dev/null \
-        || { echo "i686-w64-mingw32-g++-posix (g++-mingw-w64-i686-posix)"; return; }
-      command -v i686-w64-mingw32-dlltool >/dev/null \
-        || { echo "i686-w64-mingw32-dlltool (binutils-mingw-w64-i686)"; return; }
-      [ -f /usr/src/googletest/CMakeLists.txt ] || { echo "/usr/src/googletest (googletest)"; return; }
-      command -v wine >/dev/null || { echo "wine (wine)"; return; }
-      [ -x /usr/lib/wine/wine ] || { echo "the 32-bit wine loader (wine32:i386)"; return; }
+    windows-x86_64)
+      missing_windows_tool x86_64-w64-mingw32 x86-64 /usr/lib/wine/wine64 "the 64-bit wine loader (wine64)"
+      ;;
+    windows-x86|windows-x86-*)
+      missing_windows_tool i686-w64-mingw32 i686 /usr/lib/wine/wine "the 32-bit wine loader (wine32:i386)"
       ;;
   esac
 }
@@ -170,7 +180,7 @@ shown_path() {
 
 report() {  # leg verdict text
   [ -t 1 ] && printf '\r\033[K'
-  printf '%-13s %-4s  %s\n' "$1" "$2" "$3"
+  printf '%-20s %-4s  %s\n' "$1" "$2" "$3"
 }
 
 total_passed=0
@@ -190,7 +200,7 @@ for leg in "${legs[@]}"; do
   dir=$build_root/$leg
   log=$dir/leg.log
   mkdir -p "$dir"
-  [ -t 1 ] && printf '%-13s ...' "$leg"
+  [ -t 1 ] && printf '%-20s ...' "$leg"
   start=$SECONDS
   how=${how_of[$leg]}
   if [ "$how" = preset ]; then

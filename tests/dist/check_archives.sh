@@ -95,15 +95,17 @@ check_elf() {  # unpacked dir, leg build dir, version
 
 check_pe() {  # unpacked dir, leg build dir, version
     local dir=$1 leg_build=$2 version=$3 library=$1/bin/riza_ra.dll debug=$1/bin/riza_ra.dll.debug
-    local objdump objcopy
+    local objdump objcopy machine
     objcopy=$(cached "$leg_build" CMAKE_OBJCOPY)
+    machine=${leg_build##*/windows-}
     objdump=${objcopy%objcopy}objdump
     # The import check compares with a DLL of the same runtime around an empty function.
     cmake --build "$leg_build" --target riza_runtime_probe >"$work/probe.log" 2>&1 ||
         fail "building the runtime probe: $(tail -n 20 "$work/probe.log")"
     cmake -DOBJDUMP="$objdump" -DLIBRARY="$library" -DSYMBOLS="$debug" \
         -DRUNTIME_PROBE="$leg_build/tests/exports/libriza_runtime_probe.dll" -DHEADERS="$leg_build/java/jni-headers" \
-        -DIMPORTS="$root/cmake/imports" -P "$root/tests/exports/check_pe_tables.cmake" >"$work/exports.log" 2>&1 ||
+        -DIMPORTS="$root/cmake/imports" -DCRT="$(cached "$leg_build" RIZA_WINDOWS_CRT)" -DMACHINE="$machine" \
+        -P "$root/tests/exports/check_pe_tables.cmake" >"$work/exports.log" 2>&1 ||
         fail "export check: $(cat "$work/exports.log")"
     # The version resource's strings are UTF-16: each key is followed by its value.
     local strings key value
@@ -121,7 +123,7 @@ check_pe() {  # unpacked dir, leg build dir, version
     check_debug_link "$objcopy" "$library" "$debug"
 }
 
-for leg in linux-x86_64 linux-i386 windows-x86; do
+for leg in linux-x86_64 linux-i386 windows-x86 windows-x86_64; do
     leg_build=$build/$leg
     version=$(cached "$leg_build" CMAKE_PROJECT_VERSION)
     name=riza_ra-$version-$leg

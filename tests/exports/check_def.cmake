@@ -1,6 +1,7 @@
 # cmake/riza_ra.def must export exactly the natives declared in Java, each under its stdcall
 # name as an alias of the compiled function (which GNU ld names without the leading underscore):
-#   cmake -DHEADERS=<jni headers dir> -DDEF=<riza_ra.def> -P check_def.cmake
+#   cmake -DHEADERS=<jni headers dir> -DDEF=<riza_ra.def> [-DPLAIN_NAMES=ON] -P check_def.cmake
+# With PLAIN_NAMES (the 64-bit DLL's file) each line is a plain name, exported as it is.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/jni_natives.cmake)
 riza_read_jni_natives("${HEADERS}" plain decorated)
@@ -18,7 +19,9 @@ foreach(line IN LISTS lines)
     set(in_exports TRUE)
   elseif(NOT in_exports)
     continue()
-  elseif(line MATCHES "^([^ =]+)[ ]*=[ ]*([^ =]+)$")
+  elseif(PLAIN_NAMES AND line MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+    list(APPEND exported "${line}")
+  elseif(NOT PLAIN_NAMES AND line MATCHES "^([^ =]+)[ ]*=[ ]*([^ =]+)$")
     set(name "${CMAKE_MATCH_1}")
     set(internal "${CMAKE_MATCH_2}")
     list(APPEND exported "${name}")
@@ -26,9 +29,13 @@ foreach(line IN LISTS lines)
       list(APPEND failures "${name} must alias ${name} without its leading underscore, not ${internal}")
     endif()
   else()
-    list(APPEND failures "line not of the form '_<name>@<bytes> = <name>@<bytes>': ${line}")
+    list(APPEND failures "line not of the form '_<name>@<bytes> = <name>@<bytes>' (or a plain name for 64 bits): ${line}")
   endif()
 endforeach()
 
-riza_compare_names("riza_ra.def exports" decorated exported failures)
+if(PLAIN_NAMES)
+  riza_compare_names("riza_ra.def exports" plain exported failures)
+else()
+  riza_compare_names("riza_ra.def exports" decorated exported failures)
+endif()
 riza_report_failures("${DEF} does not match the JNI headers" failures)

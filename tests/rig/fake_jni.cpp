@@ -39,6 +39,12 @@ std::size_t slotOf(const Table& table) {
     return static_cast<std::size_t>(entry - reinterpret_cast<const char*>(&table)) / sizeof(void*);
 }
 
+// On 64-bit Windows va_list is a char* with an attribute that a template argument drops, and
+// gcc warns about each slot type with a va_list; the trap's type is the slot's all the same.
+#if defined(_WIN64)
+#pragma GCC diagnostic ignored "-Wignored-attributes"
+#endif
+
 template <auto Member>
 using SlotType = std::remove_reference_t<decltype(std::declval<Table&>().*Member)>;
 

@@ -1,10 +1,11 @@
 // Everything the conformance rig needs from the operating system, and nothing else.
 //
 // The rest of the rig is portable; only os_<system>.cpp may use the system's own headers.
-// os_posix.cpp serves 64-bit and 32-bit Linux. A Windows layer (32-bit, run under wine)
-// must provide the same functions:
-//   - openLibrary/findNative: LoadLibrary and GetProcAddress; JNI functions are exported with the
-//     stdcall decoration, so findNative looks up "_" + name + "@" + argumentBytes;
+// os_posix.cpp serves 64-bit and 32-bit Linux; os_windows.cpp serves 32- and 64-bit Windows
+// (run under wine), with the same functions:
+//   - openLibrary/findNative: LoadLibrary and GetProcAddress; on 32-bit x86 JNI functions are
+//     exported with the stdcall decoration, so findNative looks up "_" + name + "@" +
+//     argumentBytes, and on x86-64 the plain name;
 //   - makeStandardErrorUnwritable/restoreStandardError: the C runtime's _dup, _dup2 and _close
 //     on descriptor 2;
 //   - setEnvironmentVariable: _putenv_s (an empty value removes the variable there, so a test of
@@ -36,6 +37,9 @@ void setEnvironmentVariable(const std::string& name, const char* value);
 int makeStandardErrorUnwritable(bool full);
 // Points descriptor 2 back where it was and clears stderr's error flag.
 void restoreStandardError(int saved);
+
+// Makes one directory; false when it cannot (it may exist already).
+bool makeDirectory(const std::string& path);
 
 // From now on, until stopped, the heap and stream calls that the library makes go to the hooks
 // below.

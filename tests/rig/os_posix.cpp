@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -165,6 +166,8 @@ void setEnvironmentVariable(const std::string& name, const char* value) {
         setenv(name.c_str(), value, 1);
     }
 }
+
+bool makeDirectory(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
 
 void watchHeapOf(void* library) {
     if (gSegmentCount == 0) {

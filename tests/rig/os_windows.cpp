@@ -1,10 +1,12 @@
-// The rig's OS layer for 32-bit Windows (run under wine).
+// The rig's OS layer for Windows (run under wine), 32- and 64-bit.
 //
-// The natives are found by their stdcall names. The heap and stream watch rewrites riza_ra.dll's
-// own import table: its slots for malloc, free, strdup (the C runtime exports strdup as _strdup),
-// fprintf and fflush then point at the hooks below, so exactly the library's calls reach them
-// and nobody else's. The slots stay rewritten for the rest of the run; outside a watched call
-// the hooks pass straight through to the C runtime.
+// The natives are found by the names the VM looks up: stdcall names on 32-bit x86, the plain
+// names on x86-64. The heap and stream watch rewrites riza_ra.dll's own import table: its slots
+// for malloc, free, strdup (the C runtime exports strdup as _strdup), fprintf (under the UCRT the
+// import library's fprintf calls __stdio_common_vfprintf) and fflush then point at the hooks
+// below, so exactly the library's calls reach them and nobody else's. The slots stay rewritten
+// for the rest of the run; outside a watched call the hooks pass straight through to the C
+// runtime, which is the one the library and this program were both built with.
 #include "os.h"
 
 #include <fcntl.h>
@@ -42,8 +44,30 @@ char* __cdecl watchedStrdup(const char* source) {
     return copy;
 }
 
-// The slot held msvcrt.dll's fprintf, so the write goes to msvcrt.dll's vfprintf: std::vfprintf
-// here would be mingw's own printf, which libstdc++ turns on.
+#ifdef _UCRT
+// The one call the UCRT's fprintf makes: the whole formatted write.
+int __cdecl watchedStdioCommonVfprintf(unsigned __int64 options, std::FILE* stream, const char* format,
+                                       _locale_t locale, va_list arguments) {
+    if (gWatching) {
+        int written = 0;
+        std::va_list noted;
+        va_copy(noted, arguments);
+        const bool kept = rig::stream::notedFprintf(stream, format, noted, written);
+        va_end(noted);
+        if (kept) return written;
+    }
+    return __stdio_common_vfprintf(options, stream, format, locale, arguments);
+}
+#else
+// The C runtime's own vfprintf, by its link name: std::vfprintf here would be mingw's own printf,
+// which libstdc++ turns on.
+#ifdef __i386__
+extern "C" int __cdecl runtimeVfprintf(std::FILE* stream, const char* format, va_list arguments) __asm__("_vfprintf");
+#else
+extern "C" int __cdecl runtimeVfprintf(std::FILE* stream, const char* format, va_list arguments) __asm__("vfprintf");
+#endif
+
+// The slot held the C runtime's fprintf, so the write goes to the same runtime's vfprintf.
 int __cdecl watchedFprintf(std::FILE* stream, const char* format, ...) {
     std::va_list arguments;
     va_start(arguments, format);
@@ -55,10 +79,11 @@ int __cdecl watchedFprintf(std::FILE* stream, const char* format, ...) {
         kept = rig::stream::notedFprintf(stream, format, noted, written);
         va_end(noted);
     }
-    if (!kept) written = __ms_vfprintf(stream, format, arguments);
+    if (!kept) written = runtimeVfprintf(stream, format, arguments);
     va_end(arguments);
     return written;
 }
+#endif
 
 int __cdecl watchedFflush(std::FILE* stream) {
     if (gWatching && rig::stream::notedFflush(stream)) return 0;
@@ -66,7 +91,13 @@ int __cdecl watchedFflush(std::FILE* stream) {
 }
 
 void* hookFor(const char* importedName) {
+#ifdef _UCRT
+    if (std::strcmp(importedName, "__stdio_common_vfprintf") == 0) {
+        return reinterpret_cast<void*>(&watchedStdioCommonVfprintf);
+    }
+#else
     if (std::strcmp(importedName, "fprintf") == 0) return reinterpret_cast<void*>(&watchedFprintf);
+#endif
     if (std::strcmp(importedName, "fflush") == 0) return reinterpret_cast<void*>(&watchedFflush);
     if (std::strcmp(importedName, "malloc") == 0) return reinterpret_cast<void*>(&watchedMalloc);
     if (std::strcmp(importedName, "free") == 0) return reinterpret_cast<void*>(&watchedFree);
@@ -114,8 +145,13 @@ void* openLibrary(const std::string& path, std::string& error) {
 }
 
 void* findNative(void* library, const std::string& name, int argumentBytes) {
-    const std::string decorated = "_" + name + "@" + std::to_string(argumentBytes);
-    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), decorated.c_str()));
+#ifdef _WIN64
+    (void)argumentBytes;
+    const std::string& exported = name;
+#else
+    const std::string exported = "_" + name + "@" + std::to_string(argumentBytes);
+#endif
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), exported.c_str()));
 }
 
 void setEnvironmentVariable(const std::string& name, const char* value) {
@@ -135,6 +171,8 @@ void setEnvironmentVariable(const std::string& name, const char* value) {
         }
     }
 }
+
+bool makeDirectory(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr) != 0; }
 
 void watchHeapOf(void* library) {
     if (!gImportsRewritten) {

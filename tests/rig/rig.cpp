@@ -3,8 +3,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "os.h"
 
@@ -198,17 +196,25 @@ void keepFailedRowLog(const std::string* text) {
         if (c == '/') c = '.';
     }
     const std::string name = test->name();
-    const std::filesystem::path file =
-        std::filesystem::path(directory) / (suite + "." + name.substr(name.rfind('/') + 1) + ".log");
-    std::error_code ignored;
+    // Plain strings and C stdio, not std::filesystem and std::ofstream: a libstdc++ built for
+    // msvcrt.dll has no codecvt for the UCRT's mbstate_t, and its file streams' locale set-up
+    // crashes on the UCRT.
+    const std::string file = std::string(directory) + "/" + suite + "." + name.substr(name.rfind('/') + 1) + ".log";
     if (text == nullptr) {
-        std::filesystem::remove(file, ignored);
+        std::remove(file.c_str());
         return;
     }
-    std::filesystem::create_directories(file.parent_path(), ignored);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << "test: " << test->test_suite_name() << "." << name << "\n" << *text;
-    if (!out) ADD_FAILURE() << "cannot write the row's event log to " << file.string();
+    // Each directory of the way, from the top; those that exist already refuse, which is fine.
+    for (std::size_t slash = file.find_first_of("/\\", 1); slash != std::string::npos;
+         slash = file.find_first_of("/\\", slash + 1)) {
+        os::makeDirectory(file.substr(0, slash));
+    }
+    const std::string log = "test: " + std::string(test->test_suite_name()) + "." + name + "\n" + *text;
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    const bool written = out != nullptr && std::fwrite(log.data(), 1, log.size(), out) == log.size();
+    if (out == nullptr || std::fclose(out) != 0 || !written) {
+        ADD_FAILURE() << "cannot write the row's event log to " << file;
+    }
 }
 
 void BridgeTest::SetUp() {

@@ -1,0 +1,4 @@
+# 64-bit Windows, cross-built with mingw-w64 (x86_64).
+set(CMAKE_SYSTEM_PROCESSOR AMD64)
+set(RIZA_MINGW_TRIPLE x86_64-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/windows-mingw.cmake)

@@ -1,0 +1,67 @@
+# The C runtime every Windows target of this build takes its C functions from. riza_ra.dll frees
+# the name arrays the services hand out, so it must use the very runtime (and heap) the service
+# DLLs were built with; the doubles, the stand-ins and the test programs use the same one.
+#
+# mingw-w64 links the runtime's import library through the compiler's specs (-lmsvcrt). A specs
+# file of our own replaces that one library, so the statically linked compiler runtimes
+# (libgcc, libstdc++, winpthread, mingwex) are linked exactly as before, against the chosen
+# runtime; the headers are told the same runtime through __MSVCRT_VERSION__.
+set(riza_windows_crts msvcrt msvcr71 msvcr80 msvcr90 msvcr100 msvcr110 msvcr120 ucrt)
+# 64-bit service DLLs of today come from compilers whose runtime is the UCRT; the 32-bit default
+# stays the system's msvcrt.dll.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(riza_default_crt ucrt)
+else()
+  set(riza_default_crt msvcrt)
+endif()
+set(RIZA_WINDOWS_CRT ${riza_default_crt} CACHE STRING
+  "The C runtime riza_ra.dll shares with the service DLLs: ${riza_windows_crts}")
+set_property(CACHE RIZA_WINDOWS_CRT PROPERTY STRINGS ${riza_windows_crts})
+option(RIZA_CHECK_EVERY_CRT "Also build the DLL for every other C runtime and check its PE tables" OFF)
+if(NOT RIZA_WINDOWS_CRT IN_LIST riza_windows_crts)
+  message(FATAL_ERROR "RIZA_WINDOWS_CRT=${RIZA_WINDOWS_CRT}: not one of ${riza_windows_crts}")
+endif()
+
+# mingw-w64 has no 64-bit import library of msvcr71.dll, for one.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=lib${RIZA_WINDOWS_CRT}.a
+  OUTPUT_VARIABLE riza_crt_import_library OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT IS_ABSOLUTE "${riza_crt_import_library}")
+  message(FATAL_ERROR "RIZA_WINDOWS_CRT=${RIZA_WINDOWS_CRT}: ${CMAKE_CXX_COMPILER} has no import "
+                      "library lib${RIZA_WINDOWS_CRT}.a for this machine")
+endif()
+
+set(riza_crt_version_msvcrt 0x700)
+set(riza_crt_version_msvcr71 0x710)
+set(riza_crt_version_msvcr80 0x800)
+set(riza_crt_version_msvcr90 0x900)
+set(riza_crt_version_msvcr100 0xA00)
+set(riza_crt_version_msvcr110 0xB00)
+set(riza_crt_version_msvcr120 0xC00)
+set(riza_crt_version_ucrt 0xE00)
+
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpspecs
+  OUTPUT_VARIABLE riza_specs RESULT_VARIABLE riza_specs_status)
+if(NOT riza_specs_status EQUAL 0 OR NOT riza_specs MATCHES "\\*libgcc:\n([^\n]*-lmsvcrt [^\n]*)\n")
+  message(FATAL_ERROR "${CMAKE_CXX_COMPILER} -dumpspecs: no libgcc entry that links -lmsvcrt")
+endif()
+string(REPLACE "-lmsvcrt " "-l${RIZA_WINDOWS_CRT} " riza_libgcc "${CMAKE_MATCH_1}")
+set(RIZA_CRT_SPECS ${PROJECT_BINARY_DIR}/c-runtime.specs)
+file(CONFIGURE OUTPUT ${RIZA_CRT_SPECS} CONTENT "*libgcc:\n${riza_libgcc}\n\n")
+
+add_compile_definitions(__MSVCRT_VERSION__=${riza_crt_version_${RIZA_WINDOWS_CRT}})
+add_link_options(-specs=${RIZA_CRT_SPECS})
+
+# The machine the DLL is for, as the checks name it.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(RIZA_WINDOWS_MACHINE x86_64)
+else()
+  set(RIZA_WINDOWS_MACHINE x86)
+endif()
+
+# winpthreads, built for msvcrt.dll, calls _setjmp, which the 64-bit UCRT's import library names
+# setjmp. riza_ra.dll and its runtime probe use no threads: they are left as they are, so that
+# their imports stay what they call.
+if(RIZA_WINDOWS_CRT STREQUAL "ucrt" AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+  add_link_options(
+    "$<$<NOT:$<IN_LIST:$<TARGET_PROPERTY:NAME>,riza_ra;riza_runtime_probe>>:-Wl,--defsym=_setjmp=setjmp>")
+endif()
