@@ -1,15 +1,18 @@
 package riza.loadcheck;
 
+import java.io.ByteArrayOutputStream;
 import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.PrintStream;
 import java.net.URISyntaxException;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
 import java.util.Locale;
+import java.util.Map;
 import java.util.concurrent.TimeUnit;
 import java.util.regex.Pattern;
 
@@ -103,7 +106,7 @@ public final class LoadCheck {
             libraryRuntime = runtimeOf(library, "free");
             out.println("riza_ra: frees with " + describeRuntime(libraryRuntime)
                     + (libraryRuntime != null && CRT_VALUES.contains(runtimeValue(libraryRuntime))
-                       ? " (RIZA_WINDOWS_CRT=" + runtimeValue(libraryRuntime) + ")" : ""));
+                       ? ", as built with RIZA_WINDOWS_CRT=" + runtimeValue(libraryRuntime) : ""));
         }
 
         Search search = library.format == Library.Format.ELF
@@ -135,7 +138,7 @@ public final class LoadCheck {
             out.println(name + ": not found");
             fixes.add(found.passedOver.isEmpty()
                     ? "put " + name + " in a directory of the search path"
-                    : "put a " + library.kind() + " build of " + name + " on the search path");
+                    : "put a " + library.bits + "-bit " + library.machine + " build of " + name + " on the search path");
             return;
         }
         out.println(name + ": found " + found.path);
@@ -147,7 +150,8 @@ public final class LoadCheck {
         }
         if (!lib.kind().equals(library.kind())) {
             out.println(name + ": " + lib.kind() + ", riza_ra is " + library.kind());
-            fixes.add("replace " + found.path + " with a " + library.kind() + " build of " + name);
+            fixes.add("replace " + found.path + " with a " + library.bits + "-bit " + library.machine + " build of "
+                    + name);
         } else {
             out.println(name + ": " + lib.kind() + ", as riza_ra");
         }
@@ -212,7 +216,7 @@ public final class LoadCheck {
 
     /** The C runtime DLL a library imports that function from, or null. */
     private static String runtimeOf(Library lib, String function) {
-        for (java.util.Map.Entry<String, List<String>> entry : lib.imports.entrySet()) {
+        for (Map.Entry<String, List<String>> entry : lib.imports.entrySet()) {
             if (CRT_DLL.matcher(entry.getKey()).matches() && entry.getValue().contains(function)) {
                 return entry.getKey().toLowerCase(Locale.ROOT);
             }
@@ -264,32 +268,44 @@ public final class LoadCheck {
         }
     }
 
+    /** The child's last line: "loaded" or the load error; its JVM's own warnings go to its stderr. */
     private String loadInChild(String variable, String loaderPath, boolean inherit) {
+        File errors = null;
         try {
             String java = new File(new File(System.getProperty("java.home"), "bin"), "java").getPath();
             String classPath = new File(LoadCheck.class.getProtectionDomain().getCodeSource().getLocation().toURI())
                     .getPath();
+            errors = File.createTempFile("riza_ra-load", ".err");
             ProcessBuilder builder = new ProcessBuilder(java, "-cp", classPath, ChildLoad.class.getName(), libraryPath)
-                    .redirectErrorStream(true);
+                    .redirectError(errors);
             if (!inherit) {
                 builder.environment().put(variable, loaderPath);
             }
             Process child = builder.start();
             child.getOutputStream().close();
-            byte[] output = readAll(child.getInputStream());
+            String output = new String(readAll(child.getInputStream()), StandardCharsets.UTF_8).trim();
             if (!child.waitFor(120, TimeUnit.SECONDS)) {
                 child.destroyForcibly();
                 return "the child JVM did not finish in 120 s";
             }
-            String text = new String(output, StandardCharsets.UTF_8).trim();
-            return text.isEmpty() ? "the child JVM exited with status " + child.exitValue() : text;
+            if (output.isEmpty()) {
+                String stderr = new String(Files.readAllBytes(errors.toPath()), StandardCharsets.UTF_8)
+                        .trim();
+                return "the child JVM exited with status " + child.exitValue()
+                        + (stderr.isEmpty() ? "" : ": " + stderr.substring(stderr.lastIndexOf('\n') + 1));
+            }
+            return output.substring(output.lastIndexOf('\n') + 1);
         } catch (IOException | URISyntaxException | InterruptedException failure) {
             return "no child JVM could be started: " + failure;
+        } finally {
+            if (errors != null && !errors.delete()) {
+                errors.deleteOnExit();
+            }
         }
     }
 
     private static byte[] readAll(InputStream in) throws IOException {
-        java.io.ByteArrayOutputStream all = new java.io.ByteArrayOutputStream();
+        ByteArrayOutputStream all = new ByteArrayOutputStream();
         byte[] chunk = new byte[8192];
         for (int n; (n = in.read(chunk)) > 0; ) {
             all.write(chunk, 0, n);
