@@ -52,6 +52,11 @@ final class Bytes {
         return value;
     }
 
+    /** 64 bits as they are, the top one included (a flag in some tables). */
+    long bits64(long offset) {
+        return buffer.getLong(at(offset, 8));
+    }
+
     /** A NUL-terminated string of single bytes. */
     String cString(long offset) {
         int start = at(offset, 1);

@@ -54,18 +54,6 @@ final class Library {
         return new ArrayList<String>();
     }
 
-    /** The DLL this one imports the first of the names from, or null. */
-    String dllImporting(String... names) {
-        for (String name : names) {
-            for (Map.Entry<String, List<String>> entry : imports.entrySet()) {
-                if (entry.getValue().contains(name)) {
-                    return entry.getKey();
-                }
-            }
-        }
-        return null;
-    }
-
     static Map<String, List<String>> newImports() {
         return new LinkedHashMap<String, List<String>>();
     }

@@ -101,8 +101,7 @@ final class Pe {
             List<String> names = new ArrayList<String>();
             int step = wide ? 8 : 4;
             for (long at = offset(lookup != 0 ? lookup : thunks); ; at += step) {
-                long entry = wide ? file.buffer.getLong((int) at) : file.u32(at);
-                file.u32(at); // the entry lies inside the file
+                long entry = wide ? file.bits64(at) : file.u32(at);
                 if (entry == 0) {
                     break;
                 }
