@@ -45,17 +45,15 @@ class LoadCheckTest {
                     "{odefaults}", "/lib/x86_64-linux-gnu, /usr/lib/x86_64-linux-gnu, /lib64, /usr/lib64, /lib, /usr/lib",
                     "{wrongclass}", "wrong ELF class: ELFCLASS64 (Possible cause: can't load AMD 64 .so on a IA 32 platform)");
 
-    private static final String SERVICES_OK = """
-            libkxCat.so: found {standins}/libkxCat.so
-            libkxCat.so: {N}, as riza_ra
-            libkxCat.so: exports all 32 operations riza_ra imports from it
-            libhbpiServices.so: found {standins}/libhbpiServices.so
-            libhbpiServices.so: {N}, as riza_ra
-            libhbpiServices.so: exports all 14 operations riza_ra imports from it
-            libhbpi.so: found {standins}/libhbpi.so
-            libhbpi.so: {N}, as riza_ra
-            libhbpi.so: exports all 2 operations riza_ra imports from it
-            """;
+    /** A service found in dir, of riza_ra's machine, with all its operations. */
+    private static String elfService(String name, String dir, int operations) {
+        return name + ": found " + dir + "/" + name + "\n"
+                + name + ": {N}, as riza_ra\n"
+                + name + ": exports all " + operations + " operations riza_ra imports from it\n";
+    }
+
+    private static final String SERVICES_OK = elfService("libkxCat.so", "{standins}", 32)
+            + elfService("libhbpiServices.so", "{standins}", 14) + elfService("libhbpi.so", "{standins}", 2);
 
     /** A PE case: riza_ra.dll alone with its services in {dir}, the three services' lines given. */
     private static String pe(String machine, String runtime, String services, String result) {
@@ -99,13 +97,9 @@ class LoadCheckTest {
                 arguments("ELF: a missing service", List.of("{lib}", "{fx}/elf-{n}-missing"), null, 1, """
                         riza_ra: {lib}: {N}, version {version}
                         search path: {fx}/elf-{n}-missing (SEARCH_DIR, as LD_LIBRARY_PATH), the loader cache /etc/ld.so.cache, {defaults} (the default directories)
-                        libkxCat.so: found {fx}/elf-{n}-missing/libkxCat.so
-                        libkxCat.so: {N}, as riza_ra
-                        libkxCat.so: exports all 32 operations riza_ra imports from it
-                        libhbpiServices.so: not found
-                        libhbpi.so: found {fx}/elf-{n}-missing/libhbpi.so
-                        libhbpi.so: {N}, as riza_ra
-                        libhbpi.so: exports all 2 operations riza_ra imports from it
+                        """ + elfService("libkxCat.so", "{fx}/elf-{n}-missing", 32)
+                        + "libhbpiServices.so: not found\n"
+                        + elfService("libhbpi.so", "{fx}/elf-{n}-missing", 2) + """
                         {jvm}: can load riza_ra
                         load in a child JVM with LD_LIBRARY_PATH={fx}/elf-{n}-missing: java.lang.UnsatisfiedLinkError: {lib}: libhbpiServices.so: cannot open shared object file: No such file or directory
                         result: fix first: put libhbpiServices.so in a directory of the search path
@@ -113,15 +107,10 @@ class LoadCheckTest {
                 arguments("ELF: a service lacking one operation", List.of("{lib}", "{without}", "{standins}"), null, 1, """
                         riza_ra: {lib}: {N}, version {version}
                         search path: {without}, {standins} (SEARCH_DIR, as LD_LIBRARY_PATH), the loader cache /etc/ld.so.cache, {defaults} (the default directories)
-                        libkxCat.so: found {standins}/libkxCat.so
-                        libkxCat.so: {N}, as riza_ra
-                        libkxCat.so: exports all 32 operations riza_ra imports from it
-                        libhbpiServices.so: found {standins}/libhbpiServices.so
-                        libhbpiServices.so: {N}, as riza_ra
-                        libhbpiServices.so: exports all 14 operations riza_ra imports from it
-                        libhbpi.so: found {without}/libhbpi.so
-                        libhbpi.so: {N}, as riza_ra
-                        libhbpi.so: does not export hbReleaseObj (1 of the 2 operations riza_ra imports from it)
+                        """ + elfService("libkxCat.so", "{standins}", 32)
+                        + elfService("libhbpiServices.so", "{standins}", 14)
+                        + elfService("libhbpi.so", "{without}", 2).replace("exports all 2 operations riza_ra imports from it",
+                                "does not export hbReleaseObj (1 of the 2 operations riza_ra imports from it)") + """
                         {jvm}: can load riza_ra
                         load in a child JVM with LD_LIBRARY_PATH={without}:{standins}: java.lang.UnsatisfiedLinkError: {lib}: {lib}: undefined symbol: hbReleaseObj
                         result: fix first: libhbpi.so must export hbReleaseObj: install the build of it that riza_ra is made for
@@ -129,12 +118,8 @@ class LoadCheckTest {
                 arguments("ELF: a service of the other machine", List.of("{lib}", "{fx}/elf-{n}-other-machine"), null, 1, """
                         riza_ra: {lib}: {N}, version {version}
                         search path: {fx}/elf-{n}-other-machine (SEARCH_DIR, as LD_LIBRARY_PATH), the loader cache /etc/ld.so.cache, {defaults} (the default directories)
-                        libkxCat.so: found {fx}/elf-{n}-other-machine/libkxCat.so
-                        libkxCat.so: {N}, as riza_ra
-                        libkxCat.so: exports all 32 operations riza_ra imports from it
-                        libhbpiServices.so: found {fx}/elf-{n}-other-machine/libhbpiServices.so
-                        libhbpiServices.so: {N}, as riza_ra
-                        libhbpiServices.so: exports all 14 operations riza_ra imports from it
+                        """ + elfService("libkxCat.so", "{fx}/elf-{n}-other-machine", 32)
+                        + elfService("libhbpiServices.so", "{fx}/elf-{n}-other-machine", 14) + """
                         libhbpi.so: passed over {fx}/elf-{n}-other-machine/libhbpi.so: {O}, riza_ra is {N}
                         libhbpi.so: not found
                         {jvm}: can load riza_ra
@@ -145,15 +130,8 @@ class LoadCheckTest {
                         List.of("{fx}/elf-{o}/riza_ra/libriza_ra.so", "{fx}/elf-{o}"), null, 1, """
                         riza_ra: {fx}/elf-{o}/riza_ra/libriza_ra.so: {O}, version {version}
                         search path: {fx}/elf-{o} (SEARCH_DIR, as LD_LIBRARY_PATH), the loader cache /etc/ld.so.cache, {odefaults} (the default directories)
-                        libkxCat.so: found {fx}/elf-{o}/libkxCat.so
-                        libkxCat.so: {O}, as riza_ra
-                        libkxCat.so: exports all 32 operations riza_ra imports from it
-                        libhbpiServices.so: found {fx}/elf-{o}/libhbpiServices.so
-                        libhbpiServices.so: {O}, as riza_ra
-                        libhbpiServices.so: exports all 14 operations riza_ra imports from it
-                        libhbpi.so: found {fx}/elf-{o}/libhbpi.so
-                        libhbpi.so: {O}, as riza_ra
-                        libhbpi.so: exports all 2 operations riza_ra imports from it
+                        """ + (elfService("libkxCat.so", "{fx}/elf-{o}", 32) + elfService("libhbpiServices.so", "{fx}/elf-{o}", 14)
+                        + elfService("libhbpi.so", "{fx}/elf-{o}", 2)).replace("{N}", "{O}") + """
                         {jvm}: cannot load a {obits} library
                         load in a child JVM with LD_LIBRARY_PATH={fx}/elf-{o}: java.lang.UnsatisfiedLinkError: {fx}/elf-{o}/riza_ra/libriza_ra.so: {fx}/elf-{o}/riza_ra/libriza_ra.so: {wrongclass}
                         result: fix first: run a {obits} JVM, or take riza_ra from the {archive} archive
