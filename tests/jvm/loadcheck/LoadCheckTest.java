@@ -211,6 +211,16 @@ class LoadCheckTest {
                                         "{fx}/pe-x86_64 (riza_ra's directory), {fx}/pe-x86_64-other-crt (SEARCH_DIR, as PATH)")
                                 .replace("{dir}/riza_ra.dll", "{fx}/pe-x86_64/riza_ra.dll")
                                 .replace("{dir}", "{fx}/pe-x86_64-other-crt")),
+                arguments("PE x86: riza_ra on the UCRT's sets, a service on ucrtbase.dll",
+                        List.of("{fx}/pe-x86-ucrtbase/riza_ra.dll"), null, 0,
+                        pe("32-bit x86", "the UCRT (api-ms-win-crt-heap-l1-1-0.dll), as built with RIZA_WINDOWS_CRT=ucrt",
+                                peService("kxCat.dll", X86_AS, 32, UCRT)
+                                + peService("hbpiServices.dll", X86_AS, 14,
+                                        "allocates with the UCRT (ucrtbase.dll), as riza_ra frees")
+                                + peService("hbpi.dll", X86_AS, 2, UCRT),
+                                "result: will load\n")
+                                .replace("version {version}", "version unknown (no version resource)")
+                                .replace("{dir}", "{fx}/pe-x86-ucrtbase")),
                 arguments("usage: LIBRARY is no file", List.of("{fx}/none/libriza_ra.so"), null, 2, """
                         riza_ra: {fx}/none/libriza_ra.so: no such file
                         usage: java -jar riza_ra.jar [LIBRARY [SEARCH_DIR ...]]
@@ -226,6 +236,37 @@ class LoadCheckTest {
                 arguments("usage: an option", List.of("--verbose"), null, 2, """
                         usage: java -jar riza_ra.jar [LIBRARY [SEARCH_DIR ...]]
                         """));
+    }
+
+    /**
+     * riza_ra.dll and its services all on one C runtime, for every runtime each machine has:
+     * the check names the runtime, its RIZA_WINDOWS_CRT value, and finds them matched. These
+     * stubs carry no version resource. The UCRT is one runtime by either name.
+     */
+    static Stream<Arguments> runtimes() {
+        Stream<Arguments> x86 = Stream.of("msvcrt", "msvcr71", "msvcr80", "msvcr90", "msvcr100", "msvcr110",
+                "msvcr120", "ucrt").map(value -> arguments("x86", value));
+        Stream<Arguments> x64 = Stream.of("msvcrt", "msvcr80", "msvcr90", "msvcr100", "msvcr110", "msvcr120",
+                "ucrt").map(value -> arguments("x86_64", value));
+        return Stream.concat(x86, x64);
+    }
+
+    @ParameterizedTest(name = "PE {0}: everything on {1}")
+    @MethodSource("runtimes")
+    void matchesEveryRuntime(String machine, String value) throws Exception {
+        String kind = machine.equals("x86") ? "32-bit x86" : "64-bit x86-64";
+        String dll = value.equals("ucrt") ? "the UCRT (api-ms-win-crt-heap-l1-1-0.dll)" : value + ".dll";
+        String heap = "allocates with " + dll + ", as riza_ra frees";
+        String expected = pe(kind, dll + ", as built with RIZA_WINDOWS_CRT=" + value,
+                peService("kxCat.dll", kind + ", as riza_ra", 32, heap)
+                + peService("hbpiServices.dll", kind + ", as riza_ra", 14, heap)
+                + peService("hbpi.dll", kind + ", as riza_ra", 2, heap), "result: will load\n")
+                .replace("version {version}", "version unknown (no version resource)")
+                .replace("{dir}", "{fx}/pe-" + machine + "-all-" + value);
+        Run run = check(List.of("-jar", JAR, fill("{fx}/pe-" + machine + "-all-" + value + "/riza_ra.dll")), null);
+
+        assertEquals(fill(expected), run.stdout, run::describe);
+        assertEquals(0, run.status, run::describe);
     }
 
     @ParameterizedTest(name = "{0}")

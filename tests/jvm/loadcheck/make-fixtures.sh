@@ -152,3 +152,22 @@ rm "$out/pe-x86_64-ok/riza_ra.dll"
 pe_case x86_64-w64-mingw32 "$x64" pe-x86_64-other-crt kxCat:ucrt hbpiServices:msvcrt hbpi:ucrt
 rm "$out/pe-x86_64-other-crt/riza_ra.dll"
 rm -rf "$x86/full" "$x64/full"
+
+# riza_ra.dll and its three services all on one runtime, for every runtime each machine has.
+pe_all() {  # triple, case, runtime
+    mkdir -p "$out/$2"
+    for service in kxCat hbpiServices hbpi; do
+        pe_service "$1" "$out/$2/$service.dll" "$src/$service-pe.c" "$3"
+    done
+    "$1-gcc" -shared -nostdlib -o "$out/$2/riza_ra.dll" "$src/riza_ra_pe.c" \
+        "$out/$2/kxCat.dll" "$out/$2/hbpiServices.dll" "$out/$2/hbpi.dll" "-l$3"
+}
+for crt in msvcrt msvcr71 msvcr80 msvcr90 msvcr100 msvcr110 msvcr120 ucrt; do
+    pe_all i686-w64-mingw32 "pe-x86-all-$crt" $crt
+done
+for crt in msvcrt msvcr80 msvcr90 msvcr100 msvcr110 msvcr120 ucrt; do
+    pe_all x86_64-w64-mingw32 "pe-x86_64-all-$crt" $crt
+done
+# The UCRT by its own name: the same runtime as its api-ms-win-crt sets.
+pe_all i686-w64-mingw32 pe-x86-ucrtbase ucrt
+pe_service i686-w64-mingw32 "$out/pe-x86-ucrtbase/hbpiServices.dll" "$src/hbpiServices-pe.c" ucrtbase
