@@ -49,7 +49,10 @@ add_custom_command(
   COMMAND ${RIZA_JAVAC} --release 8 -encoding UTF-8 -Xlint:all -Werror -d ${RIZA_JAVA_CLASSES_DIR}
           ${RIZA_LOADCHECK_SOURCES} ${RIZA_LOADCHECK_OPERATIONS}
   COMMAND ${CMAKE_COMMAND} -E touch ${RIZA_LOADCHECK_STAMP}
-  DEPENDS ${RIZA_LOADCHECK_SOURCES} ${RIZA_LOADCHECK_OPERATIONS} ${RIZA_JNI_HEADERS}
+  DEPENDS ${RIZA_LOADCHECK_SOURCES} ${RIZA_LOADCHECK_OPERATIONS}
   COMMENT "Compiling the load check"
   VERBATIM)
+# After the four classes, whose command alone writes the JNI headers (a second target depending
+# on those files would run it again, beside the first).
 add_custom_target(riza_loadcheck_classes DEPENDS ${RIZA_LOADCHECK_STAMP})
+add_dependencies(riza_loadcheck_classes riza_java_classes)
