@@ -22,3 +22,37 @@ add_custom_command(
   COMMENT "Compiling the Java declarations and generating their JNI headers"
   VERBATIM)
 add_custom_target(riza_java_classes DEPENDS ${RIZA_JNI_HEADERS})
+
+# The load check (java -jar of the release jar), compiled into the same directory for Java 8; it
+# learns each service's operations from the module-definition files.
+set(RIZA_LOADCHECK_SOURCES
+  ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/Bytes.java
+  ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/ChildLoad.java
+  ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/Elf.java
+  ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/Library.java
+  ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/LoadCheck.java
+  ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/LoaderCache.java
+  ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/Pe.java
+  ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/Search.java)
+foreach(service kxCat hbpiServices hbpi)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/imports/${service}.def lines REGEX "^[ \t]+[A-Za-z_]")
+  list(TRANSFORM lines STRIP)
+  list(JOIN lines "\", \"" joined)
+  set(RIZA_OPERATIONS_${service} "\"${joined}\"")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/imports/${service}.def)
+endforeach()
+set(RIZA_LOADCHECK_OPERATIONS ${PROJECT_BINARY_DIR}/java/loadcheck/riza/loadcheck/Operations.java)
+configure_file(${PROJECT_SOURCE_DIR}/loadcheck/Operations.java.in ${RIZA_LOADCHECK_OPERATIONS} @ONLY)
+set(RIZA_LOADCHECK_STAMP ${PROJECT_BINARY_DIR}/java/loadcheck.stamp)
+add_custom_command(
+  OUTPUT ${RIZA_LOADCHECK_STAMP}
+  COMMAND ${RIZA_JAVAC} --release 8 -encoding UTF-8 -Xlint:all -Werror -d ${RIZA_JAVA_CLASSES_DIR}
+          ${RIZA_LOADCHECK_SOURCES} ${RIZA_LOADCHECK_OPERATIONS}
+  COMMAND ${CMAKE_COMMAND} -E touch ${RIZA_LOADCHECK_STAMP}
+  DEPENDS ${RIZA_LOADCHECK_SOURCES} ${RIZA_LOADCHECK_OPERATIONS}
+  COMMENT "Compiling the load check"
+  VERBATIM)
+# After the four classes, whose command alone writes the JNI headers (a second target depending
+# on those files would run it again, beside the first).
+add_custom_target(riza_loadcheck_classes DEPENDS ${RIZA_LOADCHECK_STAMP})
+add_dependencies(riza_loadcheck_classes riza_java_classes)

@@ -52,7 +52,7 @@ add_custom_target(riza_jar ALL
   BYPRODUCTS ${RIZA_JAR_FILE}
   COMMENT "Making riza_ra-${PROJECT_VERSION}.jar"
   VERBATIM)
-add_dependencies(riza_jar riza_java_classes)
+add_dependencies(riza_jar riza_java_classes riza_loadcheck_classes)
 
 set(RIZA_USER_README ${RIZA_RELEASE_DIR}/README.md)
 add_custom_command(OUTPUT ${RIZA_USER_README}

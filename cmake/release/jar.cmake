@@ -1,4 +1,4 @@
-# Makes the jar of the four Java classes, with the same bytes from any checkout of the same commit:
+# Makes the jar of the four Java classes and the load check (its Main-Class), with the same bytes from any checkout of the same commit:
 #   cmake -DJAR=<jar tool> -DCLASSES=<class dir> -DOUTPUT=<jar> -DVERSION=<version>
 #         -DSOURCE_DIR=<source tree> -P jar.cmake
 # Every entry carries the time of SOURCE_DATE_EPOCH, else of the last commit, and the entries are
@@ -9,7 +9,7 @@ riza_source_date_epoch("${SOURCE_DIR}" epoch)
 set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
 string(TIMESTAMP date "%Y-%m-%dT%H:%M:%SZ" UTC)
 
-file(GLOB_RECURSE classes RELATIVE "${CLASSES}" "${CLASSES}/COM/*.class")
+file(GLOB_RECURSE classes RELATIVE "${CLASSES}" "${CLASSES}/COM/*.class" "${CLASSES}/riza/*.class")
 list(SORT classes)
 set(entries)
 foreach(class IN LISTS classes)
@@ -18,7 +18,7 @@ endforeach()
 
 get_filename_component(work "${OUTPUT}" DIRECTORY)
 set(manifest "${work}/jar-manifest.txt")
-file(WRITE "${manifest}" "Implementation-Title: riza_ra\nImplementation-Version: ${VERSION}\n")
+file(WRITE "${manifest}" "Main-Class: riza.loadcheck.LoadCheck\nImplementation-Title: riza_ra\nImplementation-Version: ${VERSION}\n")
 set(fresh "${OUTPUT}.new")
 file(REMOVE "${fresh}")
 execute_process(

@@ -9,7 +9,9 @@
 #     changelog starts with it;
 #   - the library has no symbols or debug info left, and its debug file is the one it names: the
 #     CRC in .gnu_debuglink matches (and on Linux the build IDs agree);
-#   - the jar holds the four classes, compiled for Java 8, and names the version;
+#   - the jar holds the four classes and the load check, compiled for Java 8, names the version
+#     and runs the check; the check reads the unpacked library (and, on the Linux legs, finds it
+#     will load beside the stand-ins);
 #   - on the two Linux legs, the demo runs against the unpacked library and jar on that leg's JVM.
 # Prints one line per archive and, last, "N passed, M failed" over the archives.
 set -uo pipefail
@@ -50,17 +52,37 @@ cached() {  # build dir, variable
     sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"
 }
 
+# The jar's classes: the four, and the load check that java -jar runs.
+jar_classes="COM/quorvel/ryl/CatLibObj COM/quorvel/ryl/CategoryNI COM/quorvel/ryl/HBCat COM/quorvel/ryl/HBCatCtx
+riza/loadcheck/Bytes riza/loadcheck/Bytes\$Malformed riza/loadcheck/ChildLoad riza/loadcheck/Elf
+riza/loadcheck/Library riza/loadcheck/Library\$Format riza/loadcheck/LoadCheck riza/loadcheck/LoaderCache
+riza/loadcheck/Operations riza/loadcheck/Pe riza/loadcheck/Search riza/loadcheck/Search\$Found"
+
 check_jar() {  # jar, version
-    local jar=$1 version=$2 entries class major
+    local jar=$1 version=$2 entries expected class major
     entries=$(unzip -Z1 "$jar" | grep -v '/$' | sort | paste -sd' ')
-    [ "$entries" = "COM/quorvel/ryl/CatLibObj.class COM/quorvel/ryl/CategoryNI.class COM/quorvel/ryl/HBCat.class COM/quorvel/ryl/HBCatCtx.class META-INF/MANIFEST.MF" ] ||
-        fail "the jar holds: $entries"
-    for class in CatLibObj CategoryNI HBCat HBCatCtx; do
-        major=$(unzip -p "$jar" "COM/quorvel/ryl/$class.class" | od -An -j6 -N2 -tu1 | awk '{print $1 * 256 + $2}')
+    expected=$( (printf '%s.class\n' $jar_classes; echo META-INF/MANIFEST.MF) | sort | paste -sd' ')
+    [ "$entries" = "$expected" ] || fail "the jar holds: $entries"
+    for class in $jar_classes; do
+        major=$(unzip -p "$jar" "$class.class" | od -An -j6 -N2 -tu1 | awk '{print $1 * 256 + $2}')
         [ "$major" = 52 ] || fail "$class.class has class file version $major, not 52 (Java 8)"
     done
     unzip -p "$jar" META-INF/MANIFEST.MF | tr -d '\r' | grep -qx "Implementation-Version: $version" ||
         fail "the jar's manifest does not name version $version"
+    unzip -p "$jar" META-INF/MANIFEST.MF | tr -d '\r' | grep -qx "Main-Class: riza.loadcheck.LoadCheck" ||
+        fail "the jar's manifest does not name the load check as its Main-Class"
+}
+
+# The load check of the unpacked jar, run by a JVM of the leg, reads the unpacked library: its
+# first line names the library's machine and version, its status says whether it loads.
+check_load_check() {  # java, jar, library, kind, version, expected status, search dirs...
+    local java=$1 jar=$2 library=$3 kind=$4 version=$5 status=$6 got
+    shift 6
+    "$java" -jar "$jar" "$library" "$@" >"$work/loadcheck.log" 2>&1
+    got=$?
+    [ "$got" = "$status" ] || fail "the load check exits $got, not $status: $(cat "$work/loadcheck.log")"
+    [ "$(head -1 "$work/loadcheck.log")" = "riza_ra: $library: $kind, version $version" ] ||
+        fail "the load check's first line: $(head -1 "$work/loadcheck.log")"
 }
 
 check_docs() {  # unpacked dir, version
@@ -91,6 +113,10 @@ check_elf() {  # unpacked dir, leg build dir, version
     RIZA_LIBRARY_DIR=$dir/lib RIZA_CLASS_PATH=$(echo "$dir"/java/riza_ra-*.jar) \
         bash "$root/demo/smoke.sh" "$leg_build" "$work/demo-$(basename "$leg_build")" >"$work/demo.log" 2>&1 ||
         fail "the demo on the unpacked release: $(tail -n 20 "$work/demo.log")"
+    local kind="ELF 64-bit x86-64"
+    [ "$(basename "$leg_build")" = linux-i386 ] && kind="ELF 32-bit i386"
+    check_load_check "$(cached "$leg_build" RIZA_JAVA)" "$dir/java/riza_ra-$version.jar" "$library" "$kind" \
+        "$version" 0 "$leg_build/standins"
 }
 
 check_pe() {  # unpacked dir, leg build dir, version
@@ -121,6 +147,10 @@ check_pe() {  # unpacked dir, leg build dir, version
     "$objdump" -t "$library" | grep -q '^\[' && fail "the library still holds a symbol table"
     "$objdump" -h "$debug" | grep -q '\.debug_info' || fail "the debug file holds no debug info"
     check_debug_link "$objcopy" "$library" "$debug"
+    # Alone, without its services: it will not load.
+    local kind="PE 32-bit x86"
+    [ "$(basename "$leg_build")" = windows-x86_64 ] && kind="PE 64-bit x86-64"
+    check_load_check java "$dir/java/riza_ra-$version.jar" "$library" "$kind" "$version" 1
 }
 
 for leg in linux-x86_64 linux-i386 windows-x86 windows-x86_64; do
