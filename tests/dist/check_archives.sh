@@ -10,8 +10,10 @@
 #   - the library has no symbols or debug info left, and its debug file is the one it names: the
 #     CRC in .gnu_debuglink matches (and on Linux the build IDs agree);
 #   - the jar holds the four classes, compiled for Java 8, and names the version;
-#   - on the two Linux legs, the demo runs against the unpacked library and jar on that leg's JVM.
-# Prints one line per archive and, last, "N passed, M failed" over the archives.
+#   - on the two Linux legs, the demo runs against the unpacked library and jar on that leg's JVM;
+# and then checks the Maven repository beside the archives and builds a consumer from it
+# (maven_consumer.sh). Prints one line per archive and per Maven check and, last,
+# "N passed, M failed" over them all.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:?usage: check_archives.sh BUILD}" && pwd)
@@ -162,5 +164,9 @@ for leg in linux-x86_64 linux-i386 windows-x86; do
         archives_failed=$((archives_failed + 1))
     fi
 done
-echo "$archives_passed passed, $archives_failed failed"
-[ "$failures" -eq 0 ]
+maven=$(bash "$root/tests/dist/maven_consumer.sh" "$build")
+maven_status=$?
+sed '$d' <<<"$maven"
+read -r maven_passed maven_failed < <(tail -n 1 <<<"$maven" | sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p')
+echo "$((archives_passed + ${maven_passed:-0})) passed, $((archives_failed + ${maven_failed:-1})) failed"
+[ "$failures" -eq 0 ] && [ "$maven_status" -eq 0 ]
