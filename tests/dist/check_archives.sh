@@ -10,6 +10,8 @@
 #   - the library has no symbols or debug info left, and its debug file is the one it names: the
 #     CRC in .gnu_debuglink matches (and on Linux the build IDs agree);
 #   - the jar holds the four classes, compiled for Java 8, and names the version;
+#   - README.md, CHANGELOG.md and docs/methods.md name no file that no archive holds (the
+#     library's directory differs by platform): every code span or link that is a relative path;
 #   - on the two Linux legs, the demo runs against the unpacked library and jar on that leg's JVM;
 # and then checks the Maven repository beside the archives and builds a consumer from it
 # (maven_consumer.sh). Prints one line per archive and per Maven check and, last,
@@ -123,6 +125,21 @@ check_pe() {  # unpacked dir, leg build dir, version
     check_debug_link "$objcopy" "$library" "$debug"
 }
 
+# The file names a shipped document gives: code spans and link targets that are a relative path
+# (a "/" in them, no blank; commands and absolute paths are not names of shipped files), link
+# targets taken from the document's own directory, "<version>" read as the version.
+named_files() {  # unpacked dir, document, version
+    local dir=$1 doc=$2 version=$3 name
+    { grep -o '`[^`]*`' "$dir/$doc" | tr -d '`' | grep -v '[[:space:]]' | grep '/' |
+          grep -v -E '^(/|\$|%|~)|://'
+      grep -o '](\([^)]*\))' "$dir/$doc" | sed 's|^](||; s|)$||; s|#.*||' | grep -v -E '://|^$' |
+          sed "s|^|$(dirname "$doc")/|"
+    } | sed "s|<version>|$version|g" |
+        while read -r name; do realpath -m --relative-to="$dir" "$dir/$name"; done
+}
+
+shipped_docs=(README.md CHANGELOG.md docs/methods.md)
+shipped=()
 for leg in linux-x86_64 linux-i386 windows-x86; do
     leg_build=$build/$leg
     version=$(cached "$leg_build" CMAKE_PROJECT_VERSION)
@@ -150,6 +167,7 @@ for leg in linux-x86_64 linux-i386 windows-x86; do
     expected=$(printf '%s\n' CHANGELOG.md README.md docs/methods.md "java/riza_ra-$version.jar" \
                    "$library" "$library.debug" | sort | paste -sd' ')
     [ "$files" = "$expected" ] || fail "$archive holds: $files"
+    shipped+=("$dir")
     check_jar "$dir/java/riza_ra-$version.jar" "$version"
     check_docs "$dir" "$version"
     case "$leg" in
@@ -164,6 +182,28 @@ for leg in linux-x86_64 linux-i386 windows-x86; do
         archives_failed=$((archives_failed + 1))
     fi
 done
+# One verdict over the documents of every archive: a name must be a file or directory of one.
+before=$failures
+held=$(for dir in "${shipped[@]}"; do (cd "$dir" && find . -mindepth 1 | sed 's|^\./||'); done | sort -u)
+for dir in "${shipped[@]}"; do
+    version=$(basename "$dir" | sed 's/^riza_ra-\([^-]*\)-.*/\1/')
+    for doc in "${shipped_docs[@]}"; do
+        [ -f "$dir/$doc" ] || continue
+        for name in $(named_files "$dir" "$doc" "$version" | sort -u); do
+            grep -qxF -- "$name" <<<"$held" || fail "$(basename "$dir")/$doc names $name, which no archive holds"
+        done
+    done
+done
+if [ "${#shipped[@]}" -eq 0 ]; then
+    :
+elif [ "$failures" -eq "$before" ]; then
+    echo "ok   the shipped documents name only shipped files"
+    archives_passed=$((archives_passed + 1))
+else
+    echo "FAIL the shipped documents name files that are not shipped"
+    archives_failed=$((archives_failed + 1))
+fi
+
 maven=$(bash "$root/tests/dist/maven_consumer.sh" "$build")
 maven_status=$?
 sed '$d' <<<"$maven"
