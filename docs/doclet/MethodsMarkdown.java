@@ -8,7 +8,9 @@ import com.sun.source.doctree.ParamTree;
 import com.sun.source.doctree.ReturnTree;
 import com.sun.source.doctree.StartElementTree;
 import com.sun.source.doctree.TextTree;
+import com.sun.source.tree.CompilationUnitTree;
 import com.sun.source.util.DocTrees;
+import com.sun.source.util.TreePath;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
@@ -36,6 +38,9 @@ import jdk.javadoc.doclet.Reporter;
  * Writes docs/methods.md, the reference of the native methods, from their doc comments, so the
  * contract has one source that both the IDE and the shipped Markdown show:
  * javadoc -doclet MethodsMarkdown -docletpath DIR -output FILE -sourcepath java COM.quorvel.ryl
+ *
+ * <p>A line comment right before a native's doc comment starts a group of methods, with its text
+ * as the group's heading.
  *
  * <p>Every native must carry a "Refused:" and a "Line:" paragraph, a @param for each parameter,
  * a @return unless void, and a "Release:" paragraph when it returns a handle (a long); a comment
@@ -170,14 +175,48 @@ public final class MethodsMarkdown implements Doclet {
         } else {
             text.append(paragraphs(type, comment.getFullBody()));
         }
+        List<String> groups = new ArrayList<>();
         for (ExecutableElement method : natives) {
-            text.append(methodSection(method));
+            groups.add(groupOf(method));
+        }
+        boolean grouped = groups.stream().anyMatch(group -> group != null);
+        String group = null;
+        for (int i = 0; i < natives.size(); i++) {
+            if (groups.get(i) != null && !groups.get(i).equals(group)) {
+                group = groups.get(i);
+                text.append("### ").append(group).append("\n\n");
+            }
+            text.append(methodSection(natives.get(i), grouped ? "#### " : "### "));
         }
         return text.toString();
     }
 
-    private String methodSection(ExecutableElement method) {
-        StringBuilder text = new StringBuilder("### `").append(signature(method)).append("`\n\n");
+    /** The text of a line comment right before the method's doc comment, or null. */
+    private String groupOf(ExecutableElement method) {
+        TreePath path = trees.getPath(method);
+        if (path == null) {
+            return null;
+        }
+        CompilationUnitTree unit = path.getCompilationUnit();
+        String source;
+        try {
+            source = unit.getSourceFile().getCharContent(true).toString();
+        } catch (IOException e) {
+            error(method, "cannot read its source: " + e.getMessage());
+            return null;
+        }
+        int start = (int) trees.getSourcePositions().getStartPosition(unit, path.getLeaf());
+        int doc = source.lastIndexOf("/**", start);
+        if (doc < 0) {
+            return null;
+        }
+        String head = source.substring(0, doc).stripTrailing();
+        String line = head.substring(head.lastIndexOf('\n') + 1).strip();
+        return line.startsWith("//") ? line.substring(2).strip() : null;
+    }
+
+    private String methodSection(ExecutableElement method, String heading) {
+        StringBuilder text = new StringBuilder(heading).append('`').append(signature(method)).append("`\n\n");
         DocCommentTree comment = trees.getDocCommentTree(method);
         if (comment == null) {
             error(method, "no doc comment");
