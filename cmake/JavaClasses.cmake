@@ -1,5 +1,6 @@
 # The Java declarations of the four classes, compiled once, for Java 8 (the oldest VM a user may
-# run them on, often a 32-bit one); javac -h writes their JNI headers
+# run them on, often a 32-bit one), with their parameter names kept for IDEs and reflection
+# (-parameters); javac -h writes their JNI headers
 # into the build tree, and every natives file includes its own, so a drifting signature fails
 # the build.
 set(RIZA_JAVA_SOURCES
@@ -17,7 +18,7 @@ set(RIZA_JNI_HEADERS
 add_custom_command(
   OUTPUT ${RIZA_JNI_HEADERS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${RIZA_JAVA_CLASSES_DIR} ${RIZA_JNI_HEADERS_DIR}
-  COMMAND ${RIZA_JAVAC} --release 8 -encoding UTF-8 -h ${RIZA_JNI_HEADERS_DIR} -d ${RIZA_JAVA_CLASSES_DIR} ${RIZA_JAVA_SOURCES}
+  COMMAND ${RIZA_JAVAC} --release 8 -parameters -encoding UTF-8 -h ${RIZA_JNI_HEADERS_DIR} -d ${RIZA_JAVA_CLASSES_DIR} ${RIZA_JAVA_SOURCES}
   DEPENDS ${RIZA_JAVA_SOURCES}
   COMMENT "Compiling the Java declarations and generating their JNI headers"
   VERBATIM)

@@ -2,6 +2,10 @@
 # make dist: the release archives, one per platform, and their SHA256SUMS, in BUILD/dist:
 #   riza_ra-<version>-linux-x86_64.tar.gz, riza_ra-<version>-linux-i386.tar.gz,
 #   riza_ra-<version>-windows-x86.zip, riza_ra-<version>-windows-x86_64.zip
+# and beside them a Maven repository, BUILD/dist/maven, of com.quorvel:riza_ra:<version>:
+#   the jar and its POM, the -sources and -javadoc jars, and each platform's archive as the
+#   artifact of its classifier (riza_ra-<version>-<platform>.tar.gz or .zip), each file with its
+#   .md5, .sha1 and .sha256, and maven-metadata.xml
 #   tools/dist.sh [BUILD]
 #
 # Each platform's archive is packed from that leg's build, BUILD/<preset>, the very build its tests
@@ -55,5 +59,40 @@ for leg in "${legs[@]}"; do
     echo "dist: $out/$archive ($(stat -c %s "$out/$archive") bytes)"
 done
 
-(cd "$out" && sha256sum riza_ra-*.tar.gz riza_ra-*.zip >SHA256SUMS)
+# The Java artifacts are the same from every leg: they come from the first.
+release=$build/${legs[0]}/release
+repo=$out/maven
+versions=$repo/com/quorvel/riza_ra
+rm -rf "$repo"
+mkdir -p "$versions/$version"
+cp "$release/riza_ra-$version.jar" "$release/riza_ra-$version.pom" "$release/riza_ra-$version-sources.jar" \
+   "$release/riza_ra-$version-javadoc.jar" "$out"/riza_ra-"$version"-*.tar.gz "$out"/riza_ra-"$version"-*.zip \
+   "$versions/$version/"
+cat >"$versions/maven-metadata.xml" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<metadata>
+  <groupId>com.quorvel</groupId>
+  <artifactId>riza_ra</artifactId>
+  <versioning>
+    <latest>$version</latest>
+    <release>$version</release>
+    <versions>
+      <version>$version</version>
+    </versions>
+    <lastUpdated>$(date -u -d "@$SOURCE_DATE_EPOCH" +%Y%m%d%H%M%S)</lastUpdated>
+  </versioning>
+</metadata>
+EOF
+# Maven's checksum files hold the bare digest.
+find "$repo" -type f | sort | while read -r file; do
+    for sum in md5 sha1 sha256; do
+        "${sum}sum" "$file" | cut -d' ' -f1 | tr -d '\n' >"$file.$sum"
+    done
+done
+find "$repo" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+echo "dist: $repo"
+
+# SHA256SUMS names the archives and the repository's artifacts (their checksum files follow).
+(cd "$out" && sha256sum riza_ra-*.tar.gz riza_ra-*.zip &&
+     find maven -type f ! -name '*.md5' ! -name '*.sha1' ! -name '*.sha256' | sort | xargs sha256sum) >"$out/SHA256SUMS"
 echo "dist: $out/SHA256SUMS"

@@ -9,7 +9,8 @@ goal=${1:-test}
 base=(cmake g++ make openjdk-17-jdk-headless)
 test_pkgs=(zip unzip googletest libgtest-dev junit5 valgrind clang libclang-rt-14-dev
            g++-multilib openjdk-17-jdk-headless:i386
-           g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64)
+           g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64 maven
+           libmaven-resources-plugin-java libmaven-compiler-plugin-java libexec-maven-plugin-java)
 dist_pkgs=(zip unzip googletest libgtest-dev junit5 g++-multilib openjdk-17-jdk-headless:i386
            g++-mingw-w64-i686 g++-mingw-w64-x86-64)
 bench_pkgs=(libjna-java gnuplot-nox g++-multilib openjdk-17-jdk-headless:i386)

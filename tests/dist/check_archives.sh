@@ -12,8 +12,12 @@
 #   - the jar holds the four classes and the load check, compiled for Java 8, names the version
 #     and runs the check; the check reads the unpacked library (and, on the Linux legs, finds it
 #     will load beside the stand-ins);
-#   - on the two Linux legs, the demo runs against the unpacked library and jar on that leg's JVM.
-# Prints one line per archive and, last, "N passed, M failed" over the archives.
+#   - README.md, CHANGELOG.md and docs/methods.md name no file that no archive holds (the
+#     library's directory differs by platform): every code span or link that is a relative path;
+#   - on the two Linux legs, the demo runs against the unpacked library and jar on that leg's JVM;
+# and then checks the Maven repository beside the archives and builds a consumer from it
+# (maven_consumer.sh). Prints one line per archive and per Maven check and, last,
+# "N passed, M failed" over them all.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:?usage: check_archives.sh BUILD}" && pwd)
@@ -153,6 +157,21 @@ check_pe() {  # unpacked dir, leg build dir, version
     check_load_check java "$dir/java/riza_ra-$version.jar" "$library" "$kind" "$version" 1
 }
 
+# The file names a shipped document gives: code spans and link targets that are a relative path
+# (a "/" in them, no blank; commands and absolute paths are not names of shipped files), link
+# targets taken from the document's own directory, "<version>" read as the version.
+named_files() {  # unpacked dir, document, version
+    local dir=$1 doc=$2 version=$3 name
+    { grep -o '`[^`]*`' "$dir/$doc" | tr -d '`' | grep -v '[[:space:]]' | grep '/' |
+          grep -v -E '^(/|\$|%|~)|://'
+      grep -o '](\([^)]*\))' "$dir/$doc" | sed 's|^](||; s|)$||; s|#.*||' | grep -v -E '://|^$' |
+          sed "s|^|$(dirname "$doc")/|"
+    } | sed "s|<version>|$version|g" |
+        while read -r name; do realpath -m --relative-to="$dir" "$dir/$name"; done
+}
+
+shipped_docs=(README.md CHANGELOG.md docs/methods.md)
+shipped=()
 for leg in linux-x86_64 linux-i386 windows-x86 windows-x86_64; do
     leg_build=$build/$leg
     version=$(cached "$leg_build" CMAKE_PROJECT_VERSION)
@@ -180,6 +199,7 @@ for leg in linux-x86_64 linux-i386 windows-x86 windows-x86_64; do
     expected=$(printf '%s\n' CHANGELOG.md README.md docs/methods.md "java/riza_ra-$version.jar" \
                    "$library" "$library.debug" | sort | paste -sd' ')
     [ "$files" = "$expected" ] || fail "$archive holds: $files"
+    shipped+=("$dir")
     check_jar "$dir/java/riza_ra-$version.jar" "$version"
     check_docs "$dir" "$version"
     case "$leg" in
@@ -194,5 +214,31 @@ for leg in linux-x86_64 linux-i386 windows-x86 windows-x86_64; do
         archives_failed=$((archives_failed + 1))
     fi
 done
-echo "$archives_passed passed, $archives_failed failed"
-[ "$failures" -eq 0 ]
+# One verdict over the documents of every archive: a name must be a file or directory of one.
+before=$failures
+held=$(for dir in "${shipped[@]}"; do (cd "$dir" && find . -mindepth 1 | sed 's|^\./||'); done | sort -u)
+for dir in "${shipped[@]}"; do
+    version=$(basename "$dir" | sed 's/^riza_ra-\([^-]*\)-.*/\1/')
+    for doc in "${shipped_docs[@]}"; do
+        [ -f "$dir/$doc" ] || continue
+        for name in $(named_files "$dir" "$doc" "$version" | sort -u); do
+            grep -qxF -- "$name" <<<"$held" || fail "$(basename "$dir")/$doc names $name, which no archive holds"
+        done
+    done
+done
+if [ "${#shipped[@]}" -eq 0 ]; then
+    :
+elif [ "$failures" -eq "$before" ]; then
+    echo "ok   the shipped documents name only shipped files"
+    archives_passed=$((archives_passed + 1))
+else
+    echo "FAIL the shipped documents name files that are not shipped"
+    archives_failed=$((archives_failed + 1))
+fi
+
+maven=$(bash "$root/tests/dist/maven_consumer.sh" "$build")
+maven_status=$?
+sed '$d' <<<"$maven"
+read -r maven_passed maven_failed < <(tail -n 1 <<<"$maven" | sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p')
+echo "$((archives_passed + ${maven_passed:-0})) passed, $((archives_failed + ${maven_failed:-1})) failed"
+[ "$failures" -eq 0 ] && [ "$maven_status" -eq 0 ]
