@@ -35,12 +35,11 @@ set(RIZA_LOADCHECK_SOURCES
   ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/LoaderCache.java
   ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/Pe.java
   ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/Search.java)
-foreach(service kxCat hbpiServices hbpi)
-  file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/imports/${service}.def lines REGEX "^[ \t]+[A-Za-z_]")
-  list(TRANSFORM lines STRIP)
-  list(JOIN lines "\", \"" joined)
+include(${CMAKE_CURRENT_LIST_DIR}/service_operations.cmake)
+foreach(service IN LISTS RIZA_SERVICE_LIBRARIES)
+  riza_read_operations(${service} operations)
+  list(JOIN operations "\", \"" joined)
   set(RIZA_OPERATIONS_${service} "\"${joined}\"")
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/imports/${service}.def)
 endforeach()
 set(RIZA_LOADCHECK_OPERATIONS ${PROJECT_BINARY_DIR}/java/loadcheck/riza/loadcheck/Operations.java)
 configure_file(${PROJECT_SOURCE_DIR}/loadcheck/Operations.java.in ${RIZA_LOADCHECK_OPERATIONS} @ONLY)

@@ -102,7 +102,7 @@ check_docs() {  # unpacked dir, version
 check_elf() {  # unpacked dir, leg build dir, version
     local dir=$1 leg_build=$2 version=$3 library=$1/lib/libriza_ra.so debug=$1/lib/libriza_ra.so.debug
     cmake -DNM=nm -DREADELF=readelf -DLIBRARY="$library" -DHEADERS="$leg_build/java/jni-headers" \
-        -DIMPORTS="$root/cmake/imports" -P "$root/tests/exports/check_elf_tables.cmake" >"$work/exports.log" 2>&1 ||
+        -P "$root/tests/exports/check_elf_tables.cmake" >"$work/exports.log" 2>&1 ||
         fail "export check: $(cat "$work/exports.log")"
     readelf -p .comment "$library" | grep -q "riza_ra $version\$" || fail "no 'riza_ra $version' in .comment"
     readelf -S -W "$library" | grep -qE '\.debug_|\.symtab' && fail "the library is not stripped"
@@ -134,7 +134,7 @@ check_pe() {  # unpacked dir, leg build dir, version
         fail "building the runtime probe: $(tail -n 20 "$work/probe.log")"
     cmake -DOBJDUMP="$objdump" -DLIBRARY="$library" -DSYMBOLS="$debug" \
         -DRUNTIME_PROBE="$leg_build/tests/exports/libriza_runtime_probe.dll" -DHEADERS="$leg_build/java/jni-headers" \
-        -DIMPORTS="$root/cmake/imports" -DCRT="$(cached "$leg_build" RIZA_WINDOWS_CRT)" -DMACHINE="$machine" \
+        -DCRT="$(cached "$leg_build" RIZA_WINDOWS_CRT)" -DMACHINE="$machine" \
         -P "$root/tests/exports/check_pe_tables.cmake" >"$work/exports.log" 2>&1 ||
         fail "export check: $(cat "$work/exports.log")"
     # The version resource's strings are UTF-16: each key is followed by its value.

@@ -3,10 +3,11 @@
 # them by its plain name; from the C library it takes exactly what its own code calls; and the
 # loader binds all of that when the library loads, into slots that are read-only afterwards:
 #   cmake -DNM=<nm> -DREADELF=<readelf> -DLIBRARY=<libriza_ra.so> -DHEADERS=<jni headers dir>
-#         -DIMPORTS=<cmake/imports dir> [-DSANITIZED=ON] -P check_elf_tables.cmake
+#         [-DSANITIZED=ON] -P check_elf_tables.cmake
 # SANITIZED says the library was built with the sanitizers, whose runtime it then calls too.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/jni_natives.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/service_operations.cmake)
 riza_read_jni_natives("${HEADERS}" natives decorated)
 set(failures)
 
@@ -35,16 +36,10 @@ foreach(line IN LISTS defined_lines)
 endforeach()
 riza_compare_names("defined dynamic symbols" natives defined failures)
 
-file(GLOB defs "${IMPORTS}/*.def")
 set(operations)
-foreach(def IN LISTS defs)
-  file(STRINGS "${def}" def_lines)
-  foreach(def_line IN LISTS def_lines)
-    string(STRIP "${def_line}" symbol)
-    if(symbol MATCHES "^[A-Za-z_][A-Za-z0-9_]*$" AND NOT symbol STREQUAL "EXPORTS")
-      list(APPEND operations "${symbol}")
-    endif()
-  endforeach()
+foreach(library IN LISTS RIZA_SERVICE_LIBRARIES)
+  riza_read_operations(${library} library_operations)
+  list(APPEND operations ${library_operations})
 endforeach()
 
 # Each undefined symbol is a service operation (unversioned: the services carry no versions), a

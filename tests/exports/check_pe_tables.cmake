@@ -7,13 +7,14 @@
 # plus what the statically linked compiler runtime needs, its lines going out through that
 # runtime's own fprintf, with none of mingw's printf family linked in:
 #   cmake -DOBJDUMP=<objdump> -DLIBRARY=<riza_ra.dll> -DSYMBOLS=<riza_ra.dll.debug>
-#         -DRUNTIME_PROBE=<probe dll> -DHEADERS=<jni headers dir> -DIMPORTS=<cmake/imports dir>
+#         -DRUNTIME_PROBE=<probe dll> -DHEADERS=<jni headers dir>
 #         -DCRT=<runtime> -DMACHINE=x86|x86_64 -P check_pe_tables.cmake
 # The DLL ships stripped: its symbol table is read from its debug file (SYMBOLS).
 # The probe is a DLL linked like riza_ra.dll around a function that does nothing: its imports
 # are the statically linked runtime's own.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/jni_natives.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/service_operations.cmake)
 riza_read_jni_natives("${HEADERS}" plain decorated)
 set(failures)
 # What bridge/diagnostics.cpp and the natives call, under the names the runtime exports them by:
@@ -101,20 +102,11 @@ endif()
 
 riza_compare_names("exports" ${exported_names} library_exports failures)
 
-file(GLOB defs "${IMPORTS}/*.def")
 set(service_dlls)
-foreach(def IN LISTS defs)
-  get_filename_component(service "${def}" NAME_WE)
+foreach(service IN LISTS RIZA_SERVICE_LIBRARIES)
   string(TOLOWER "${service}.dll" dll)
   list(APPEND service_dlls "${dll}")
-  file(STRINGS "${def}" def_lines)
-  set(operations)
-  foreach(def_line IN LISTS def_lines)
-    string(STRIP "${def_line}" symbol)
-    if(symbol MATCHES "^[A-Za-z_][A-Za-z0-9_]*$" AND NOT symbol STREQUAL "EXPORTS")
-      list(APPEND operations "${symbol}")
-    endif()
-  endforeach()
+  riza_read_operations(${service} operations)
   if(NOT dll IN_LIST library_dlls)
     list(APPEND failures "no imports from ${dll}")
   endif()

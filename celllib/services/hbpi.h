@@ -6,8 +6,8 @@
 // non-zero for success; where the services answer in one byte, the result is declared as one
 // byte so that only that byte is read. Name lists and member lists handed out after success are
 // malloc'd arrays that the caller frees; the names in them stay the services'.
-#ifndef RIZA_RA_CELLLIB_HBPI_H
-#define RIZA_RA_CELLLIB_HBPI_H
+#ifndef RIZA_RA_CELLLIB_SERVICES_HBPI_H
+#define RIZA_RA_CELLLIB_SERVICES_HBPI_H
 
 #include <stdint.h>
 

@@ -4,8 +4,8 @@
 // imported by its undecorated name. Handles are engine pointers the library never looks into.
 // Text passed in lives only for the call; text and handles handed out stay the engine's.
 // A status is 0 for success and anything else for failure.
-#ifndef RIZA_RA_BRIDGE_KXCAT_H
-#define RIZA_RA_BRIDGE_KXCAT_H
+#ifndef RIZA_RA_BRIDGE_ENGINE_KXCAT_H
+#define RIZA_RA_BRIDGE_ENGINE_KXCAT_H
 
 #ifdef __cplusplus
 extern "C" {
