@@ -1,10 +1,106 @@
-# cmake/riza_ra.def must export exactly the natives declared in Java, each under its stdcall
-# name as an alias of the compiled function (which GNU ld names without the leading underscore):
-#   cmake -DHEADERS=<jni headers dir> -DDEF=<riza_ra.def> [-DPLAIN_NAMES=ON] -P check_def.cmake
+# riza_ra.def must export exactly the natives declared in Java, each under its stdcall name as an
+# alias of the compiled function (which GNU ld names without the leading underscore):
+#   cmake -DJAVAP=<javap> -DCLASSES=<compiled classes dir> -DDEF=<riza_ra.def> [-DPLAIN_NAMES=ON]
+#         -P check_def.cmake
 # With PLAIN_NAMES (the 64-bit DLL's file) each line is a plain name, exported as it is.
+# The expected names come from the compiled classes, read by javap, by a rule of their own: the
+# .def is written from the JNI headers (cmake/jni_natives.cmake), so a wrong argument byte count
+# there shows here as a mismatch instead of being expected as well.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/jni_natives.cmake)
-riza_read_jni_natives("${HEADERS}" plain decorated)
+
+# The JNI spec's escapes for a name in a native's symbol: _ as _1, ; as _2, [ as _3, / as _.
+function(jni_escape text var)
+  if(NOT text MATCHES "^[A-Za-z0-9_/;[]*$")
+    message(FATAL_ERROR "'${text}' needs an escape this check does not write")
+  endif()
+  string(REPLACE "_" "_1" text "${text}")
+  string(REPLACE ";" "_2" text "${text}")
+  string(REPLACE "[" "_3" text "${text}")
+  string(REPLACE "/" "_" text "${text}")
+  set(${var} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The stack bytes of a 32-bit stdcall native: JNIEnv* and the class or object, 4 bytes each, then
+# each parameter of the method descriptor, 8 bytes for long (J) and double (D), 4 for any other.
+function(stdcall_bytes parameters var)
+  set(bytes 8)
+  while(NOT parameters STREQUAL "")
+    if(parameters MATCHES "^\\[*(L[^;]*;|[ZBCSIFJD])(.*)$")
+      set(parameter "${CMAKE_MATCH_1}")
+      set(rest "${CMAKE_MATCH_2}")
+      if(parameters MATCHES "^[JD]")
+        math(EXPR bytes "${bytes} + 8")
+      else()
+        math(EXPR bytes "${bytes} + 4")
+      endif()
+      set(parameters "${rest}")
+    else()
+      message(FATAL_ERROR "unreadable parameters in a descriptor: ${parameters}")
+    endif()
+  endwhile()
+  set(${var} ${bytes} PARENT_SCOPE)
+endfunction()
+
+file(GLOB class_files RELATIVE "${CLASSES}" "${CLASSES}/COM/quorvel/ryl/*.class")
+set(classes)
+foreach(class_file IN LISTS class_files)
+  if(NOT class_file MATCHES "[$-]")
+    string(REGEX REPLACE "\\.class$" "" class "${class_file}")
+    list(APPEND classes "${class}")
+  endif()
+endforeach()
+if(NOT classes)
+  message(FATAL_ERROR "no compiled classes in ${CLASSES}/COM/quorvel/ryl")
+endif()
+
+set(expected)
+foreach(class IN LISTS classes)
+  execute_process(COMMAND ${JAVAP} -s -p -cp "${CLASSES}" "${class}"
+    OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${JAVAP} -s -p ${class} failed: ${status}")
+  endif()
+  # One list element per line: ; and brackets would stop CMake from splitting it there.
+  string(REPLACE ";" "," listing "${listing}")
+  string(REPLACE "[" "<" listing "${listing}")
+  string(REPLACE "]" ">" listing "${listing}")
+  string(REPLACE "\n" ";" listing "${listing}")
+  # Each native's declaration line, then its descriptor line: one <method>(<parameters>) each.
+  set(natives)
+  set(method "")
+  foreach(line IN LISTS listing)
+    if(line MATCHES "[ ]native[ ].*[ ]([A-Za-z0-9_]+)\\(")
+      set(method "${CMAKE_MATCH_1}")
+    elseif(method AND line MATCHES "^[ ]*descriptor: (\\([^)]*\\))")
+      list(APPEND natives "${method}${CMAKE_MATCH_1}")
+      set(method "")
+    endif()
+  endforeach()
+  jni_escape("${class}" class_part)
+  foreach(native IN LISTS natives)
+    string(REGEX MATCH "^([^(]*)\\(([^)]*)\\)$" native "${native}")
+    set(method "${CMAKE_MATCH_1}")
+    string(REPLACE "," ";" parameters "${CMAKE_MATCH_2}")
+    string(REPLACE "<" "[" parameters "${parameters}")
+    jni_escape("${method}" name)
+    set(name "Java_${class_part}_${name}")
+    # An overloaded native's symbol carries its parameters too (the JNI long name).
+    set(overloads "${natives}")
+    list(FILTER overloads INCLUDE REGEX "^${method}\\(")
+    list(LENGTH overloads overload_count)
+    if(overload_count GREATER 1)
+      jni_escape("${parameters}" parameters_part)
+      string(APPEND name "__${parameters_part}")
+    endif()
+    if(PLAIN_NAMES)
+      list(APPEND expected "${name}")
+    else()
+      stdcall_bytes("${parameters}" bytes)
+      list(APPEND expected "_${name}@${bytes}")
+    endif()
+  endforeach()
+endforeach()
 
 file(STRINGS "${DEF}" lines)
 set(in_exports FALSE)
@@ -33,9 +129,5 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
-if(PLAIN_NAMES)
-  riza_compare_names("riza_ra.def exports" plain exported failures)
-else()
-  riza_compare_names("riza_ra.def exports" decorated exported failures)
-endif()
-riza_report_failures("${DEF} does not match the JNI headers" failures)
+riza_compare_names("riza_ra.def exports" expected exported failures)
+riza_report_failures("${DEF} does not match the natives of the compiled classes" failures)
