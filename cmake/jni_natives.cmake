@@ -70,3 +70,19 @@ function(riza_report_failures title failures_var)
     message(FATAL_ERROR "${title}:\n  ${lines}")
   endif()
 endfunction()
+
+# riza_output_lines(<var> <command>...): what the command writes to its standard output, one list
+# element per line, with ; written as , and [ ] as < > (either would stop CMake from splitting
+# the list there). A failing command ends the check.
+function(riza_output_lines var)
+  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE output RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "${command} failed: ${status}")
+  endif()
+  string(REPLACE ";" "," output "${output}")
+  string(REPLACE "[" "<" output "${output}")
+  string(REPLACE "]" ">" output "${output}")
+  string(REPLACE "\n" ";" output "${output}")
+  set(${var} "${output}" PARENT_SCOPE)
+endfunction()

@@ -56,16 +56,7 @@ endif()
 
 set(expected)
 foreach(class IN LISTS classes)
-  execute_process(COMMAND ${JAVAP} -s -p -cp "${CLASSES}" "${class}"
-    OUTPUT_VARIABLE listing RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${JAVAP} -s -p ${class} failed: ${status}")
-  endif()
-  # One list element per line: ; and brackets would stop CMake from splitting it there.
-  string(REPLACE ";" "," listing "${listing}")
-  string(REPLACE "[" "<" listing "${listing}")
-  string(REPLACE "]" ">" listing "${listing}")
-  string(REPLACE "\n" ";" listing "${listing}")
+  riza_output_lines(listing ${JAVAP} -s -p -cp "${CLASSES}" "${class}")
   # Each native's declaration line, then its descriptor line: one <method>(<parameters>) each.
   set(natives)
   set(method "")

@@ -46,15 +46,7 @@ endif()
 # imported DLLs, lower case), <prefix>_imports_<dll> (the names imported from each) and
 # <prefix>_symbols (the COFF symbol table's names).
 function(riza_read_pe file prefix)
-  execute_process(COMMAND ${OBJDUMP} -p -t "${file}" OUTPUT_VARIABLE dump RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${OBJDUMP} -p -t ${file} failed: ${status}")
-  endif()
-  # One list element per line; brackets would stop CMake from splitting a list.
-  string(REPLACE ";" "," dump "${dump}")
-  string(REPLACE "[" "<" dump "${dump}")
-  string(REPLACE "]" ">" dump "${dump}")
-  string(REPLACE "\n" ";" dump "${dump}")
+  riza_output_lines(dump ${OBJDUMP} -p -t "${file}")
 
   set(format "")
   if(dump MATCHES "file format ([A-Za-z0-9-]+)")
