@@ -1,4 +1,6 @@
-// The category-file engine (kxCat), declared as this library calls it.
+// The category-file engine (kxCat), declared as this library calls it. Its operations are also
+// listed, one a line, in kxCat.operations beside this file, from which the build writes every
+// list of exports and imports; a test keeps the two in step.
 //
 // Every operation is a plain C function with the platform's default calling convention,
 // imported by its undecorated name. Handles are engine pointers the library never looks into.

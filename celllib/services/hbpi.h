@@ -1,5 +1,7 @@
 // The cell-library services, declared as this library calls them: hbpiServices (initialisation
-// and categories) and hbpi (cell-library objects).
+// and categories) and hbpi (cell-library objects). Each library's operations are also listed,
+// one a line, in hbpiServices.operations and hbpi.operations beside this file, from which the
+// build writes every list of exports and imports; a test keeps the two in step.
 //
 // Plain C functions with the platform's default calling convention, imported by their
 // undecorated names. Text passed in is the caller's and lives only for the call. A truth value is
