@@ -5,6 +5,12 @@
 # every run; the source tree is never written. To run it on an unpacked release instead of the
 # build's own library and classes, set RIZA_LIBRARY_DIR (the directory of libriza_ra.so) and
 # RIZA_CLASS_PATH (the release's jar); the stand-ins still come from BUILD.
+#
+#   RIZA_DEMO_JAVA      the java to run it on (default: the one the build runs Java with)
+#   RIZA_MODULE_PATH    a jar of the four classes to put on the module path, as the module
+#                       COM.quorvel.ryl, instead of the classes on the class path
+#   RIZA_NATIVE_ACCESS  "no" leaves out --enable-native-access, which is otherwise passed to a JVM
+#                       of 22 or later for the module that loads the library
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "${1:?usage: demo/run.sh BUILD [WORKDIR]}" && pwd)
@@ -21,10 +27,11 @@ if [ -z "$jdk" ] || [ ! -x "$jdk/bin/javac" ]; then
     echo "demo/run.sh: no JDK recorded in $build/CMakeCache.txt; configure the build first" >&2
     exit 1
 fi
-java=$(cached RIZA_JAVA)
+java=${RIZA_DEMO_JAVA:-$(cached RIZA_JAVA)}
 [ -n "$java" ] || java=$jdk/bin/java
 library_dir=${RIZA_LIBRARY_DIR:-$build/lib}
-class_path=${RIZA_CLASS_PATH:-$build/java/classes}
+module_path=${RIZA_MODULE_PATH:-}
+class_path=${module_path:-${RIZA_CLASS_PATH:-$build/java/classes}}
 for needed in "$java" "$library_dir/libriza_ra.so" "$class_path" \
               "$build/standins/libkxCat.so" "$build/standins/libhbpiServices.so" "$build/standins/libhbpi.so"; do
     if [ ! -e "$needed" ]; then
@@ -50,5 +57,19 @@ chmod a-w "$scratch/vendor.kxcat"
 # the launcher.
 export ZNT_JAVA_APP_ARG_ZERO=$java
 export LD_LIBRARY_PATH="$build/standins${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
-exec "$java" -Xcheck:jni -Djava.library.path="$library_dir" \
-    -cp "$class_path:$classes" demo.Main "$scratch"
+# JDK 22 and later check native access, and from 24 they warn when a library is loaded without
+# it (a later release will refuse): it is granted to the module whose classes load the library.
+feature=$("$java" -XshowSettings:properties -version 2>&1 |
+    sed -n 's/^ *java\.specification\.version = \(1\.\)\{0,1\}\([0-9]*\).*/\2/p')
+where=(-cp "$class_path:$classes")
+module=ALL-UNNAMED
+if [ -n "$module_path" ]; then
+    where=(--module-path "$module_path" --add-modules COM.quorvel.ryl -cp "$classes")
+    module=COM.quorvel.ryl
+fi
+native_access=()
+if [ "${RIZA_NATIVE_ACCESS:-yes}" != no ] && [ "${feature:-0}" -ge 22 ]; then
+    native_access=(--enable-native-access=$module)
+fi
+exec "$java" -Xcheck:jni "${native_access[@]}" -Djava.library.path="$library_dir" \
+    "${where[@]}" demo.Main "$scratch"

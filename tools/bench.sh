@@ -1,25 +1,28 @@
 #!/usr/bin/env bash
 # make bench: the cost per call of the bridge against two floors of the JNI work it must do (the
 # least a correct native may do, and the same giving up every list element's local reference), and
-# against JNA and the FFM API, on the 64-bit JVM and the 32-bit one; every row on both, and a
-# workload row, one pass of a demo-like sequence of calls.
+# against JNA and the FFM API: on JDK 17's 64-bit JVM and its 32-bit one, and on the newest JDK
+# the host build's tests run on (RIZA_NEWEST_JAVA of BUILD/linux-x86_64), where the FFM column
+# runs too. Every row on each, a workload row (one pass of a demo-like sequence of calls), and
+# threads rows: String in and String out from 1, 2, 4 and 8 Java threads at once, bridge and floor.
 #
 # Measures the library the legs test and ship: the one in BUILD/linux-x86_64 and
 # BUILD/linux-i386, built through those presets when it is not up to date. Builds only its own
 # parts, the benchmark services (libkxCat.so, libhbpiServices.so, libhbpi.so with fixed
-# answers), the floor natives and the harness, in build-bench/ (and build-bench/i386/), runs
+# answers), the floor natives and the harness, in BUILD/bench/ (and BUILD/bench/i386/), runs
 # several forked JVMs per leg and prints one table; its last line is
-# "worst bridge/floor ratio: X.XX", the worst median against the least-work floor. The plot of String[] cost against the number of names goes
-# to build-bench/string_array.png.
+# "worst bridge/floor ratio: X.XX", the worst median against the least-work floor over every row
+# of every leg. The plot of String[] cost against the number of names goes to
+# BUILD/bench/string_array.png.
 #
 # BENCH_FORKS, BENCH_ROUNDS and BENCH_ITERATION_MS change the run's length; BUILD and JOBS are
 # those of make test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-out=$root/build-bench
 mkdir -p "${BUILD:-build}"
 build_root=$(cd "${BUILD:-build}" && pwd)
+out=$build_root/bench
 forks=${BENCH_FORKS:-5}
 rounds=${BENCH_ROUNDS:-30}
 iteration_ms=${BENCH_ITERATION_MS:-4}
@@ -31,6 +34,7 @@ jna_jar=/usr/share/java/jna.jar
 # Every row runs on both legs.
 rows=handle,stringIn:16,stringIn:1024,textIn:16,stringOut,copiedText,failure,cells:10,cells:1000,cells:100000
 rows+=,members:1000,fileList:1023,fileList:1024,fileList:100000,libObj,initPrevious,iterWalk:1000,workload
+rows+=,threadsIn:1,threadsIn:2,threadsIn:4,threadsIn:8,threadsOut:1,threadsOut:2,threadsOut:4,threadsOut:8
 plot_rows=cells:10,cells:30,cells:100,cells:300,cells:1000,cells:3000,cells:10000,cells:30000,cells:100000,cells:300000,cells:1000000
 
 # The heap is sized and touched before the first measurement, so that no page fault of the
@@ -79,22 +83,13 @@ run_leg() {  # java, library dir, build dir, classpath, leg, columns, rows, fork
     done
 }
 
-# The newest installed JDK whose java reports a major version of 22 or more, if any.
-find_ffm_jdk() {
-    local best="" best_major=0 java major
-    for java in /usr/lib/jvm/*/bin/java; do
-        [ -x "$java" ] && [ -x "$(dirname "$java")/javac" ] || continue
-        major=$("$java" -version 2>&1 | sed -n 's/.*version "\([0-9]*\).*/\1/p' | head -1)
-        [ -n "$major" ] || continue
-        if ((major >= 22 && major > best_major)); then
-            best=$(dirname "$(dirname "$java")")
-            best_major=$major
-        fi
-    done
-    echo "$best"
+# The feature version of a java (8, 17, 25).
+feature_of() {
+    "$1" -XshowSettings:properties -version 2>&1 |
+        sed -n 's/^ *java\.specification\.version = \(1\.\)\{0,1\}\([0-9]*\).*/\2/p'
 }
 
-echo "== building (the library in $build_root/linux-x86_64, the rest in build-bench/) =="
+echo "== building (the library in $build_root/linux-x86_64, the rest in $out/) =="
 build_library linux-x86_64
 build "$out"
 lib64=$build_root/linux-x86_64/lib
@@ -104,16 +99,26 @@ classes=$out/classes
 rm -rf "$results"
 mkdir -p "$results"
 
-ffm_jdk=$(find_ffm_jdk)
-if [ -n "$ffm_jdk" ]; then
-    mkdir -p "$out/ffm-classes"
-    "$ffm_jdk/bin/javac" --release 22 -encoding UTF-8 -Xlint:all,-restricted -Werror -cp "$classes" \
-        -d "$out/ffm-classes" "$root/bench/ffm/bench/FfmColumn.java"
+# The newest JDK is the one the host build found and runs its tests on; the FFM column needs 22.
+newest_java=$(sed -n 's/^RIZA_NEWEST_JAVA:[A-Z]*=//p' "$build_root/linux-x86_64/CMakeCache.txt")
+newest_columns=bridge,floor,deleting
+newest_classes=$classes
+if [ -n "$newest_java" ]; then
+    newest_feature=$(feature_of "$newest_java")
+    newest_leg=x86_64-jdk$newest_feature
+    newest_javac=$(dirname "$newest_java")/javac
+    if ((newest_feature >= 22)) && [ -x "$newest_javac" ]; then
+        mkdir -p "$out/ffm-classes"
+        "$newest_javac" --release 22 -encoding UTF-8 -Xlint:all,-restricted -Werror -cp "$classes" \
+            -d "$out/ffm-classes" "$root/bench/ffm/bench/FfmColumn.java"
+        newest_columns+=,ffm
+        newest_classes=$out/ffm-classes:$classes
+    fi
 fi
 
 java32=/usr/lib/jvm/java-17-openjdk-i386/bin/java
 if [ -x "$java32" ]; then
-    echo "== building the 32-bit leg (the library in $build_root/linux-i386, the rest in build-bench/i386/) =="
+    echo "== building the 32-bit leg (the library in $build_root/linux-i386, the rest in $out/i386/) =="
     build_library linux-i386
     build "$out/i386" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/linux-i386.cmake"
     lib32=$build_root/linux-i386/lib
@@ -122,10 +127,11 @@ fi
 echo "== x86_64: bridge, floor, deleting floor, JNA on $("$java" -version 2>&1 | head -1) ($forks JVMs) =="
 run_leg "$java" "$lib64" "$out" "$classes:$jna_jar" x86_64 bridge,floor,deleting,jna "$rows" "$forks" "$rounds"
 
-if [ -n "$ffm_jdk" ]; then
-    echo "== x86_64: bridge, FFM on $("$ffm_jdk/bin/java" -version 2>&1 | head -1) ($((forks > 3 ? 3 : forks)) JVMs) =="
-    run_leg "$ffm_jdk/bin/java" "$lib64" "$out" "$out/ffm-classes:$classes" x86_64-ffm bridge,ffm "$rows" \
-        $((forks > 3 ? 3 : forks)) "$rounds" --enable-native-access=ALL-UNNAMED
+if [ -n "$newest_java" ]; then
+    echo "== $newest_leg: ${newest_columns//,/, } on $("$newest_java" -version 2>&1 | head -1) ($forks JVMs) =="
+    # Everything runs on the class path, in the unnamed module.
+    run_leg "$newest_java" "$lib64" "$out" "$newest_classes" "$newest_leg" "$newest_columns" "$rows" \
+        "$forks" "$rounds" --enable-native-access=ALL-UNNAMED
 fi
 
 if [ -x "$java32" ]; then
@@ -141,7 +147,11 @@ gnuplot -e "data='$out/string_array.dat'; output='$out/string_array.png'" "$root
 echo "plot: $out/string_array.png"
 
 echo
-[ -n "$ffm_jdk" ] || echo "FFM: skipped: no JDK 22+"
+if [ -z "$newest_java" ]; then
+    echo "newest JDK: skipped: no JDK newer than 17 (RIZA_NEWEST_JAVA of $build_root/linux-x86_64 is empty)"
+elif [[ $newest_columns != *ffm* ]]; then
+    echo "FFM: skipped: the newest JDK, $newest_feature, is older than 22"
+fi
 [ -x "$java32" ] || echo "i386: skipped: no 32-bit JVM at $java32"
 shopt -s nullglob
-"$java" -cp "$classes" bench.Report table x86_64 x86_64-ffm i386 "$results"/x86_64*.txt "$results"/i386-*.txt
+"$java" -cp "$classes" bench.Report table x86_64 "${newest_leg:--}" i386 "$results"/x86_64*.txt "$results"/i386-*.txt

@@ -138,7 +138,20 @@ count_ctest() {  # log
   summary=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\)$/\1 \2/p' "$1" | tail -1)
   [ -n "$summary" ] || return 1
   read -r failed total <<<"$summary"
-  passed=$((total - failed))
+  # A skipped test counts as neither: ctest counts it among those that passed.
+  skipped=$(grep -c -E '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$1")
+  passed=$((total - failed - skipped))
+}
+
+# One line for each test a preset leg skipped: its name and the first line it printed, its reason.
+show_skipped() {  # leg dir
+  local name
+  sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$1/leg.log" | while read -r name; do
+    echo "skipped $name: $(awk -v test="$name" '
+      index($0, "\"" test "\" start time:") == 1 { found = 1 }
+      found && seen_rule { print; exit }
+      found && /^-+$/ { seen_rule = 1 }' "$1/Testing/Temporary/LastTest.log" 2>/dev/null)"
+  done
 }
 
 # Sets passed and failed from a command leg's last line; false when it has none.
@@ -213,6 +226,7 @@ for leg in "${legs[@]}"; do
 
   passed=0
   failed=0
+  skipped=0
   if [ "$how" = preset ]; then
     count_ctest "$log"
   else
@@ -230,6 +244,7 @@ for leg in "${legs[@]}"; do
   [ "$status" -eq 0 ] || verdict=FAIL
   report "$leg" "$verdict" "$(printf '%4d passed, %d failed  %3dm%02ds  log: %s' \
     "$passed" "$failed" $((elapsed / 60)) $((elapsed % 60)) "$(shown_path "$log")")"
+  [ "$skipped" -eq 0 ] || show_skipped "$dir" | sed 's/^/    /'
   [ "$status" -eq 0 ] || show_failures "$log" | sed 's/^/    /'
 done
 

@@ -18,7 +18,10 @@ endforeach()
 
 get_filename_component(work "${OUTPUT}" DIRECTORY)
 set(manifest "${work}/jar-manifest.txt")
-file(WRITE "${manifest}" "Main-Class: riza.loadcheck.LoadCheck\nImplementation-Title: riza_ra\nImplementation-Version: ${VERSION}\n")
+# On the module path the jar is the module named after its package, the name a program passes to
+# --enable-native-access (a name from the file name would change with every version).
+file(WRITE "${manifest}" "Main-Class: riza.loadcheck.LoadCheck\nAutomatic-Module-Name: COM.quorvel.ryl\n"
+                         "Implementation-Title: riza_ra\nImplementation-Version: ${VERSION}\n")
 set(fresh "${OUTPUT}.new")
 file(REMOVE "${fresh}")
 execute_process(

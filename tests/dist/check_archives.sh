@@ -71,10 +71,12 @@ check_jar() {  # jar, version
         major=$(unzip -p "$jar" "$class.class" | od -An -j6 -N2 -tu1 | awk '{print $1 * 256 + $2}')
         [ "$major" = 52 ] || fail "$class.class has class file version $major, not 52 (Java 8)"
     done
-    unzip -p "$jar" META-INF/MANIFEST.MF | tr -d '\r' | grep -qx "Implementation-Version: $version" ||
-        fail "the jar's manifest does not name version $version"
-    unzip -p "$jar" META-INF/MANIFEST.MF | tr -d '\r' | grep -qx "Main-Class: riza.loadcheck.LoadCheck" ||
-        fail "the jar's manifest does not name the load check as its Main-Class"
+    local manifest line
+    manifest=$(unzip -p "$jar" META-INF/MANIFEST.MF | tr -d '\r')
+    for line in "Main-Class: riza.loadcheck.LoadCheck" "Automatic-Module-Name: COM.quorvel.ryl" \
+                "Implementation-Title: riza_ra" "Implementation-Version: $version"; do
+        grep -qxF "$line" <<<"$manifest" || fail "the jar's manifest lacks the line '$line'"
+    done
 }
 
 # The load check of the unpacked jar, run by a JVM of the leg, reads the unpacked library: its

@@ -5,6 +5,7 @@ import java.util.Arrays;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
+import java.util.Set;
 
 /**
  * One forked JVM of a benchmark run. For each row it warms every column's loop with many short
@@ -13,7 +14,11 @@ import java.util.Map;
  * in, an empty service function, a long out). The machine's speed changes over hundreds of
  * milliseconds, so only a cost relative to its neighbouring plain iteration is compared.
  *
- * Output, one line per timed pair, for Report:
+ * The threads rows (threadsIn:N, threadsOut:N) make a row's calls from N threads at once, for the
+ * bridge and the plain floor only: the other columns do not run them.
+ *
+ * Output, for Report: the JVM first, then one line per timed pair:
+ *   jvm leg javaVersion processors
  *   pair leg row column fork round nsPerCall plainNsPerCall
  *
  * Arguments: leg fork columns(a,b,..) rows(r1,r2,..) rounds iterationMs
@@ -24,6 +29,7 @@ public final class Harness {
     private static final long WARM_MIN_NS = 250_000_000;
     private static final long WARM_MAX_NS = 1_500_000_000;
     private static final int WARM_MIN_RUNS = 4000;
+    private static final Set<String> THREADED_COLUMNS = Set.of("bridge", "floor");
 
     /** Every result folds into this, and it is printed at the end, so no call is dead. */
     static long sink;
@@ -56,6 +62,8 @@ public final class Harness {
         String[] rows = args[3].split(",");
         int rounds = Integer.parseInt(args[4]);
         long iterationNs = Long.parseLong(args[5]) * 1_000_000L;
+        System.out.println("jvm " + leg + " " + System.getProperty("java.version") + " "
+                           + Runtime.getRuntime().availableProcessors());
 
         Op plain = calls -> {
             long folded = 0;
@@ -66,9 +74,13 @@ public final class Harness {
         int plainCalls = callsFor(plain, PLAIN_ITERATION_NS);
 
         for (String row : rows) {
-            List<String> names = new ArrayList<>(columns.keySet());
+            List<String> names = new ArrayList<>();
             List<Op> ops = new ArrayList<>();
-            for (Column column : columns.values()) ops.add(opFor(column, row));
+            for (Map.Entry<String, Column> column : columns.entrySet()) {
+                if (row.startsWith("threads") && !THREADED_COLUMNS.contains(column.getKey().split("#")[0])) continue;
+                names.add(column.getKey());
+                ops.add(opFor(column.getValue(), row));
+            }
             int[] calls = new int[ops.size()];
             for (int c = 0; c < ops.size(); c++) {
                 warm(ops.get(c));
@@ -86,6 +98,9 @@ public final class Harness {
             }
             System.out.print(lines);
             System.out.flush();
+            for (Op op : ops) {
+                if (op instanceof Threaded threaded) threaded.close();
+            }
         }
         System.out.println("sink " + sink);
     }
@@ -140,6 +155,10 @@ public final class Harness {
                 return column.iteratorWalk(size);
             case "workload":
                 return column.workload();
+            case "threadsIn":
+                return new Threaded(column.stringIn(textOfLength(16)), size);
+            case "threadsOut":
+                return new Threaded(column.stringOut(), size);
             default:
                 throw new IllegalArgumentException("unknown row " + row);
         }
@@ -189,14 +208,20 @@ public final class Harness {
         }
     }
 
-    /** The number of calls that makes one iteration last about the given time. */
+    /**
+     * The number of calls that makes one iteration last about the given time. The batch first
+     * grows until one run lasts a quarter of that, so that a fixed cost per run (the start and
+     * finish of the threads rows' threads) is not taken for a cost per call.
+     */
     static int callsFor(Op op, long iterationNs) {
-        double[] perCall = new double[5];
         int calls = 1;
-        for (int i = 0; i < perCall.length; i++) {
-            perCall[i] = time(op, calls);
-            calls = (int) Math.max(1, Math.min(10_000_000, iterationNs / 4 / Math.max(perCall[i], 1.0)));
+        while (calls < 10_000_000) {
+            double elapsed = time(op, calls) * calls;
+            if (elapsed >= iterationNs / 4.0) break;
+            calls = (int) Math.min(10_000_000, Math.max(2.0 * calls, calls * (iterationNs / 4.0) / Math.max(elapsed, 1.0)));
         }
+        double[] perCall = new double[5];
+        for (int i = 0; i < perCall.length; i++) perCall[i] = time(op, calls);
         Arrays.sort(perCall);
         return (int) Math.max(1, Math.min(10_000_000, iterationNs / Math.max(perCall[perCall.length / 2], 1.0)));
     }

@@ -18,7 +18,9 @@ import java.util.Map;
  * that followed it in the same JVM. Ratios between columns compare such relative costs of the
  * same round; ns per call are relative costs times the leg's median plain cost.
  *
- *   Report table mainLeg ffmLeg i386Leg file...
+ * The newest JDK's leg also holds the FFM column; the threads rows give their own section too.
+ *
+ *   Report table mainLeg newestLeg i386Leg file...
  *   Report plot dataFile leg file...
  */
 public final class Report {
@@ -31,6 +33,8 @@ public final class Report {
 
     /** leg -> row -> column -> "fork/round" -> pair, all in the order first seen. */
     private final Map<String, Map<String, Map<String, Map<String, Pair>>>> pairs = new LinkedHashMap<>();
+    /** leg -> "Java <version>, <n> processors", from the JVMs' own lines. */
+    private final Map<String, String> jvms = new LinkedHashMap<>();
 
     private Report() {
     }
@@ -45,7 +49,7 @@ public final class Report {
             for (int i = 3; i < args.length; i++) report.read(Path.of(args[i]));
             report.writePlotData(Path.of(args[1]), args[2]);
         } else {
-            System.err.println("usage: Report table mainLeg ffmLeg i386Leg file... | plot dataFile leg file...");
+            System.err.println("usage: Report table mainLeg newestLeg i386Leg file... | plot dataFile leg file...");
             System.exit(2);
         }
     }
@@ -53,6 +57,7 @@ public final class Report {
     private void read(Path file) throws IOException {
         for (String line : Files.readAllLines(file)) {
             String[] f = line.trim().split("\\s+");
+            if (f.length == 4 && f[0].equals("jvm")) jvms.put(f[1], "Java " + f[2] + ", " + f[3] + " processors");
             if (f.length != 8 || !f[0].equals("pair")) continue;
             pairs.computeIfAbsent(f[1], k -> new LinkedHashMap<>())
                  .computeIfAbsent(f[2], k -> new LinkedHashMap<>())
@@ -164,6 +169,10 @@ public final class Report {
                 return "iterator walk, " + size + " elements (kxCatIterNext)";
             case "workload":
                 return "workload: one pass of the sequence";
+            case "threadsIn":
+                return "String in, 16 bytes, " + size + (size.equals("1") ? " thread" : " threads") + " at once";
+            case "threadsOut":
+                return "String out, " + size + (size.equals("1") ? " thread" : " threads") + " at once";
             default:
                 return row;
         }
@@ -218,8 +227,8 @@ public final class Report {
         }
     }
 
-    /** The rows of one leg, with FFM figures from the leg of the JVMs that have the FFM API. */
-    private Worst printLeg(String title, String leg, String ffmLeg) {
+    /** The rows of one leg; the FFM figures where its JVMs have the FFM API. */
+    private Worst printLeg(String title, String leg) {
         System.out.println(title);
         System.out.printf(ROW_FORMAT, "row", "bridge ns", "floor ns", "del. ns", "JNA ns", "FFM ns",
                           "bridge/floor", "bridge/deleting", "JNA/bridge", "FFM/bridge");
@@ -229,11 +238,11 @@ public final class Report {
             worst.take(bridgeOverFloor, row, leg);
             System.out.printf(ROW_FORMAT, label(row), formatNs(cost(leg, row, "bridge")),
                               formatNs(cost(leg, row, "floor")), formatNs(cost(leg, row, "deleting")),
-                              formatNs(cost(leg, row, "jna")), formatNs(cost(ffmLeg, row, "ffm")),
+                              formatNs(cost(leg, row, "jna")), formatNs(cost(leg, row, "ffm")),
                               formatFloorRatio(bridgeOverFloor),
                               formatFloorRatio(ratio(leg, row, "bridge", "deleting")),
                               formatRatio(ratio(leg, row, "jna", "bridge")),
-                              formatRatio(ratio(ffmLeg, row, "ffm", "bridge")));
+                              formatRatio(ratio(leg, row, "ffm", "bridge")));
         }
         System.out.println();
         return worst;
@@ -244,19 +253,18 @@ public final class Report {
     }
 
     /** The headline: one pass of the workload through each way, on each leg. */
-    private void printWorkload(String mainLeg, String ffmLeg, String i386Leg) {
+    private void printWorkload(String[] legs) {
         System.out.println("workload: one pass of the demo-like sequence (32 calls: a set made, a file list of 3, a "
                            + "file, 3 lookups, an iterator of 8 with each name, 4 fields, a save, a set over the "
                            + "first, an item removed, 12 cells)");
-        for (String leg : new String[] {mainLeg, i386Leg}) {
+        for (String leg : legs) {
             if (!pairsOf(leg, "workload", "bridge").isEmpty()) {
-                String ffm = leg.equals(mainLeg) ? ffmLeg : "-";
-                System.out.printf("  %-7s bridge %s   bridge/floor %s   bridge/deleting floor %s   JNA/bridge %s"
+                System.out.printf("  %-12s bridge %s   bridge/floor %s   bridge/deleting floor %s   JNA/bridge %s"
                                   + "   FFM/bridge %s%n", leg, formatMicros(cost(leg, "workload", "bridge")),
                                   formatFloorRatio(ratio(leg, "workload", "bridge", "floor")),
                                   formatFloorRatio(ratio(leg, "workload", "bridge", "deleting")),
                                   formatRatio(ratio(leg, "workload", "jna", "bridge")),
-                                  formatRatio(ratio(ffm, "workload", "ffm", "bridge")));
+                                  formatRatio(ratio(leg, "workload", "ffm", "bridge")));
             }
         }
         System.out.println();
@@ -266,19 +274,56 @@ public final class Report {
         return met ? "met" : "MISSED";
     }
 
-    private void printTable(String mainLeg, String ffmLeg, String i386Leg) {
+    /**
+     * How the calls scale with threads: the cost per call of one thread over that of N threads at
+     * once, for the bridge and the floor, and the bridge's cost over the floor's at each N.
+     */
+    private void printThreads(String[] legs) {
+        System.out.println("threads: the same calls from 1, 2, 4 and 8 Java threads at once; speed-up = cost per "
+                           + "call from 1 thread over that from N (N would be perfect)");
+        for (String leg : legs) {
+            for (String kind : new String[] {"threadsIn", "threadsOut"}) {
+                if (pairsOf(leg, kind + ":1", "bridge").isEmpty()) continue;
+                double bridgeOne = cost(leg, kind + ":1", "bridge").median;
+                double floorOne = cost(leg, kind + ":1", "floor").median;
+                StringBuilder line = new StringBuilder(String.format("  %-12s %-22s", leg,
+                        kind.equals("threadsIn") ? "String in, 16 bytes" : "String out"));
+                for (int threads : new int[] {1, 2, 4, 8}) {
+                    String row = kind + ":" + threads;
+                    if (pairsOf(leg, row, "bridge").isEmpty()) continue;
+                    line.append(String.format("  %d: bridge %.1f× floor %.1f× (bridge/floor %.2f)", threads,
+                            bridgeOne / cost(leg, row, "bridge").median, floorOne / cost(leg, row, "floor").median,
+                            ratio(leg, row, "bridge", "floor").median));
+                }
+                System.out.println(line);
+            }
+        }
+        System.out.println();
+    }
+
+    private String title(String leg, String what) {
+        return leg + ": " + what + (jvms.containsKey(leg) ? ", " + jvms.get(leg) : "")
+               + " (ns per call at the median speed)";
+    }
+
+    private void printTable(String mainLeg, String newestLeg, String i386Leg) {
+        String[] legs = {mainLeg, newestLeg, i386Leg};
         System.out.println("floor: the least JNI work a correct native may do (a list keeps its local references while "
                            + "they fit the guaranteed 16); deleting floor: the same, giving up every list element's "
                            + "reference.");
         System.out.println("ratios: median [quartiles] of pairs; after a floor ratio, '=' when 1.00 lies within the "
                            + "quartiles (within noise), '+' or '-' when they lie above or below it.");
         System.out.println();
-        Worst worst = printLeg("x86_64 (ns per call at the median speed)", mainLeg, ffmLeg);
-        if (pairs.containsKey(i386Leg)) worst.take(printLeg("i386 (32-bit JVM and library)", i386Leg, "-"));
-        printWorkload(mainLeg, ffmLeg, i386Leg);
+        Worst worst = printLeg(title(mainLeg, "64-bit JVM and library"), mainLeg);
+        if (pairs.containsKey(newestLeg)) {
+            worst.take(printLeg(title(newestLeg, "64-bit JVM and library on the newest JDK"), newestLeg));
+        }
+        if (pairs.containsKey(i386Leg)) worst.take(printLeg(title(i386Leg, "32-bit JVM and library"), i386Leg));
+        printWorkload(legs);
+        printThreads(legs);
 
         System.out.println("targets");
-        for (String leg : new String[] {mainLeg, i386Leg}) {
+        for (String leg : legs) {
             for (String row : pairs.getOrDefault(leg, Map.of()).keySet()) {
                 Quantiles r = ratio(leg, row, "bridge", "floor");
                 // Judged as printed, to two decimals.
@@ -295,7 +340,7 @@ public final class Report {
             System.out.printf("  JNA/bridge >= %s on %s: %.1f %s%n", target[1], label(target[0]), r.median,
                               verdict(r.median >= wanted));
         }
-        for (String leg : new String[] {mainLeg, i386Leg}) {
+        for (String leg : legs) {
             for (String column : new String[] {"bridge", "floor"}) {
                 Quantiles small = cost(leg, "cells:1000", column);
                 Quantiles large = cost(leg, "cells:100000", column);

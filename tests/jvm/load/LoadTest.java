@@ -54,7 +54,9 @@ class LoadTest {
     @Test
     void aMillionCallsLeaveTheResidentSetWhereItWas() throws Exception {
         String java = Path.of(System.getProperty("java.home"), "bin", "java").toString();
-        List<String> command = new ArrayList<>(List.of(java, "-Xcheck:jni", "-Xms128m", "-Xmx128m",
+        List<String> command = new ArrayList<>(List.of(java, "-Xcheck:jni"));
+        command.addAll(ChildJvm.nativeAccessOptions());
+        command.addAll(List.of("-Xms128m", "-Xmx128m",
             "-XX:+AlwaysPreTouch", "-Djava.library.path=" + System.getProperty("java.library.path"),
             "-cp", System.getProperty("java.class.path"), GrowthMain.class.getName(),
             Integer.toString(WARMUP_CALLS), Integer.toString(MEASURED_CALLS)));

@@ -2,6 +2,7 @@ package riza.jvmtest;
 
 import java.io.File;
 import java.io.IOException;
+import java.lang.management.ManagementFactory;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -12,8 +13,8 @@ import java.util.concurrent.TimeUnit;
 import java.util.regex.Pattern;
 
 /**
- * Starts a child JVM with the flags of the running one (-Xcheck:jni, the same java.library.path
- * and class path) and keeps what it wrote on its standard output and error streams. Lines that
+ * Starts a child JVM with the flags of the running one (-Xcheck:jni, the same java.library.path,
+ * class path and native access) and keeps what it wrote on its standard output and error streams. Lines that
  * native code writes to fd 2 cannot be captured inside the JVM that writes them, so tests that
  * assert such lines run the code in a child.
  */
@@ -47,6 +48,18 @@ public final class ChildJvm {
     }
 
     private ChildJvm() {
+    }
+
+    /**
+     * The --enable-native-access options the running JVM was started with: a child started
+     * without them would warn, from JDK 24 on, when the library loads.
+     */
+    public static List<String> nativeAccessOptions() {
+        List<String> options = new ArrayList<>();
+        for (String argument : ManagementFactory.getRuntimeMXBean().getInputArguments()) {
+            if (argument.startsWith("--enable-native-access")) options.add(argument);
+        }
+        return options;
     }
 
     /** Runs mainClass with the parent's class path. */
@@ -84,6 +97,7 @@ public final class ChildJvm {
         List<String> command = new ArrayList<>();
         command.add(java);
         command.add("-Xcheck:jni");
+        command.addAll(nativeAccessOptions());
         command.add("-Djava.library.path=" + System.getProperty("java.library.path"));
         command.add("-cp");
         command.add(String.join(File.pathSeparator, classPath));
