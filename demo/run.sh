@@ -16,19 +16,20 @@ cd "$(dirname "$0")/.."
 build=$(cd "${1:?usage: demo/run.sh BUILD [WORKDIR]}" && pwd)
 work=${2:-$build/demo}
 
-cached() {
-    sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"
-}
 # The JDK the build was configured with compiles the demo, so classes and library agree; the
 # JVM is the one the build names for running Java (a 32-bit one for a 32-bit build), else that
 # JDK's own.
-jdk=$(cached RIZA_JDK_HOME)
-if [ -z "$jdk" ] || [ ! -x "$jdk/bin/javac" ]; then
-    echo "demo/run.sh: no JDK recorded in $build/CMakeCache.txt; configure the build first" >&2
+if [ ! -f "$build/riza-config.sh" ]; then
+    echo "demo/run.sh: $build/riza-config.sh is missing; configure the build first" >&2
     exit 1
 fi
-java=${RIZA_DEMO_JAVA:-$(cached RIZA_JAVA)}
-[ -n "$java" ] || java=$jdk/bin/java
+. "$build/riza-config.sh"
+jdk=$RIZA_JDK_HOME
+if [ ! -x "$jdk/bin/javac" ]; then
+    echo "demo/run.sh: the JDK the build names ($jdk) has no javac" >&2
+    exit 1
+fi
+java=${RIZA_DEMO_JAVA:-${RIZA_JAVA:-$jdk/bin/java}}
 library_dir=${RIZA_LIBRARY_DIR:-$build/lib}
 module_path=${RIZA_MODULE_PATH:-}
 class_path=${module_path:-${RIZA_CLASS_PATH:-$build/java/classes}}

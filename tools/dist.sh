@@ -39,7 +39,7 @@ for leg in "${legs[@]}"; do
         echo "dist: building $leg failed (log: $log)" >&2
         exit 1
     fi
-    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$dir/CMakeCache.txt")
+    version=$(. "$dir/riza-config.sh" && echo "$RIZA_VERSION")
     name=riza_ra-$version-$leg
     cmake --install "$dir" --prefix "$stage/$name" --component riza_ra >>"$log"
     find "$stage/$name" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +

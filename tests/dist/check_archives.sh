@@ -52,8 +52,8 @@ check_debug_link() {  # objcopy, library, debug file
         fail "the debug link's CRC does not match the debug file"
 }
 
-cached() {  # build dir, variable
-    sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"
+configured() {  # build dir, variable of its riza-config.sh
+    (. "$1/riza-config.sh" && printf '%s\n' "${!2}")
 }
 
 # The jar's classes: the four, and the load check that java -jar runs.
@@ -121,14 +121,14 @@ check_elf() {  # unpacked dir, leg build dir, version
         fail "the demo on the unpacked release: $(tail -n 20 "$work/demo.log")"
     local kind="ELF 64-bit x86-64"
     [ "$(basename "$leg_build")" = linux-i386 ] && kind="ELF 32-bit i386"
-    check_load_check "$(cached "$leg_build" RIZA_JAVA)" "$dir/java/riza_ra-$version.jar" "$library" "$kind" \
+    check_load_check "$(configured "$leg_build" RIZA_JAVA)" "$dir/java/riza_ra-$version.jar" "$library" "$kind" \
         "$version" 0 "$leg_build/standins"
 }
 
 check_pe() {  # unpacked dir, leg build dir, version
     local dir=$1 leg_build=$2 version=$3 library=$1/bin/riza_ra.dll debug=$1/bin/riza_ra.dll.debug
     local objdump objcopy machine
-    objcopy=$(cached "$leg_build" CMAKE_OBJCOPY)
+    objcopy=$(configured "$leg_build" RIZA_OBJCOPY)
     machine=${leg_build##*/windows-}
     objdump=${objcopy%objcopy}objdump
     # The import check compares with a DLL of the same runtime around an empty function.
@@ -136,7 +136,7 @@ check_pe() {  # unpacked dir, leg build dir, version
         fail "building the runtime probe: $(tail -n 20 "$work/probe.log")"
     cmake -DOBJDUMP="$objdump" -DLIBRARY="$library" -DSYMBOLS="$debug" \
         -DRUNTIME_PROBE="$leg_build/tests/exports/libriza_runtime_probe.dll" -DHEADERS="$leg_build/java/jni-headers" \
-        -DCRT="$(cached "$leg_build" RIZA_WINDOWS_CRT)" -DMACHINE="$machine" \
+        -DCRT="$(configured "$leg_build" RIZA_WINDOWS_CRT)" -DMACHINE="$machine" \
         -P "$root/tests/exports/check_pe_tables.cmake" >"$work/exports.log" 2>&1 ||
         fail "export check: $(cat "$work/exports.log")"
     # The version resource's strings are UTF-16: each key is followed by its value.
@@ -176,7 +176,7 @@ shipped_docs=(README.md CHANGELOG.md docs/methods.md)
 shipped=()
 for leg in linux-x86_64 linux-i386 windows-x86 windows-x86_64; do
     leg_build=$build/$leg
-    version=$(cached "$leg_build" CMAKE_PROJECT_VERSION)
+    version=$(configured "$leg_build" RIZA_VERSION)
     name=riza_ra-$version-$leg
     before=$failures
     case "$leg" in

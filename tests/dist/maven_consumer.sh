@@ -17,7 +17,7 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:?usage: maven_consumer.sh BUILD}" && pwd)
 leg_build=$build/linux-x86_64
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$leg_build/CMakeCache.txt")
+version=$(. "$leg_build/riza-config.sh" && echo "$RIZA_VERSION")
 repo=$build/dist/maven
 dir=$repo/com/quorvel/riza_ra/$version
 work=$build/dist-maven
