@@ -72,5 +72,5 @@ native_access=()
 if [ "${RIZA_NATIVE_ACCESS:-yes}" != no ] && [ "${feature:-0}" -ge 22 ]; then
     native_access=(--enable-native-access=$module)
 fi
-exec "$java" -Xcheck:jni "${native_access[@]}" -Djava.library.path="$library_dir" \
+exec "$java" "$RIZA_JNI_CHECK_OPTION" "${native_access[@]}" -Djava.library.path="$library_dir" \
     "${where[@]}" demo.Main "$scratch"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # demo/smoke.sh BUILD WORKDIR: runs the demo program on a scratch copy in WORKDIR and fails unless
 # it exits 0 having checked every step itself, the only line on standard error is the bridge's
-# report of the refused save, and -Xcheck:jni reported nothing.
+# report of the refused save, and the JNI checks reported nothing (the regex of their reports is
+# the build's, in BUILD/riza-config.sh).
 set -uo pipefail
 build=$1
 work=$2
+. "$build/riza-config.sh" || exit 1
 mkdir -p "$work"
 bash "$(dirname "$0")/run.sh" "$build" "$work" >"$work/stdout" 2>"$work/stderr"
 status=$?
@@ -20,8 +22,8 @@ if [ "$(cat "$work/stderr")" != "$expected_stderr" ]; then
     cat "$work/stderr"
     failed=true
 fi
-if grep -n -E 'WARNING in native method|FATAL ERROR in native method|^Warning: ' "$work/stdout" "$work/stderr"; then
-    echo "smoke: -Xcheck:jni reported the lines above"
+if grep -n -E -e "$RIZA_JNI_CHECK_REPORT" "$work/stdout" "$work/stderr"; then
+    echo "smoke: the JNI checks reported the lines above"
     failed=true
 fi
 for line in 'amplifiers/regulators is there: yes   obsolete is gone: yes' \

@@ -20,7 +20,7 @@ import org.junit.jupiter.api.Test;
 
 import riza.jvmtest.ChildJvm;
 
-/** The library under load on a real JVM with -Xcheck:jni, against the working stand-ins. */
+/** The library under load on a real JVM with the JNI checks, against the working stand-ins. */
 class LoadTest {
     private static final int THREADS = 16;
     private static final int CALLS_PER_THREAD = 100_000;
@@ -31,7 +31,7 @@ class LoadTest {
         ChildJvm.Outcome outcome = ChildJvm.run(LoadMain.class, PROGRAM_PATH,
             Integer.toString(THREADS), Integer.toString(CALLS_PER_THREAD));
         assertEquals(0, outcome.exitCode(), outcome::describe);
-        assertFalse(outcome.jniCheckReported(), "-Xcheck:jni reported something");
+        assertFalse(outcome.jniCheckReported(), "the JNI checks reported something");
         assertEquals("wrong answers: 0\n", outcome.stdout());
 
         // Each failing call writes its line with one write; lines of concurrent calls never mix.
@@ -54,7 +54,7 @@ class LoadTest {
     @Test
     void aMillionCallsLeaveTheResidentSetWhereItWas() throws Exception {
         String java = Path.of(System.getProperty("java.home"), "bin", "java").toString();
-        List<String> command = new ArrayList<>(List.of(java, "-Xcheck:jni"));
+        List<String> command = new ArrayList<>(List.of(java, ChildJvm.JNI_CHECK_OPTION));
         command.addAll(ChildJvm.nativeAccessOptions());
         command.addAll(List.of("-Xms128m", "-Xmx128m",
             "-XX:+AlwaysPreTouch", "-Djava.library.path=" + System.getProperty("java.library.path"),
@@ -77,8 +77,7 @@ class LoadTest {
             String stdout = Files.readString(out, StandardCharsets.UTF_8);
             String stderr = Files.readString(err, StandardCharsets.UTF_8);
             assertEquals(0, child.exitValue(), stdout + stderr);
-            assertFalse(Pattern.compile("WARNING in native method|FATAL ERROR in native method|(?m)^Warning: ")
-                .matcher(stdout + stderr).find(), "-Xcheck:jni reported something");
+            assertFalse(ChildJvm.jniCheckReported(stdout + stderr), "the JNI checks reported something");
 
             Matcher figures = Pattern.compile("rss before (\\d+) after (\\d+) wrong (\\d+)").matcher(stdout);
             assertTrue(figures.find(), stdout);

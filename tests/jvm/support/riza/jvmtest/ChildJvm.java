@@ -13,14 +13,31 @@ import java.util.concurrent.TimeUnit;
 import java.util.regex.Pattern;
 
 /**
- * Starts a child JVM with the flags of the running one (-Xcheck:jni, the same java.library.path,
- * class path and native access) and keeps what it wrote on its standard output and error streams. Lines that
- * native code writes to fd 2 cannot be captured inside the JVM that writes them, so tests that
- * assert such lines run the code in a child.
+ * Starts a child JVM with the flags of the running one (the JNI checks, the same
+ * java.library.path, class path and native access) and keeps what it wrote on its standard
+ * output and error streams. Lines that native code writes to fd 2 cannot be captured inside
+ * the JVM that writes them, so tests that assert such lines run the code in a child. The
+ * build hands the JNI checks' option and the regex of their reports to every suite as the
+ * system properties riza.test.jniCheckOption and riza.test.jniCheckReport.
  */
 public final class ChildJvm {
-    private static final Pattern JNI_CHECK_REPORT = Pattern.compile(
-            "WARNING in native method|FATAL ERROR in native method|(?m)^Warning: ");
+    /** The option that turns the JNI checks on, for every JVM a test starts. */
+    public static final String JNI_CHECK_OPTION = requiredProperty("riza.test.jniCheckOption");
+    private static final Pattern JNI_CHECK_REPORT =
+            Pattern.compile(requiredProperty("riza.test.jniCheckReport"), Pattern.MULTILINE);
+
+    private static String requiredProperty(String name) {
+        String value = System.getProperty(name);
+        if (value == null || value.isEmpty()) {
+            throw new IllegalStateException("the system property " + name + " is not set");
+        }
+        return value;
+    }
+
+    /** True when the JNI checks reported anything in this output of a JVM. */
+    public static boolean jniCheckReported(String output) {
+        return JNI_CHECK_REPORT.matcher(output).find();
+    }
 
     /** What a child JVM left behind. */
     public record Outcome(int exitCode, String stdout, String stderr) {
@@ -37,9 +54,9 @@ public final class ChildJvm {
             return lines;
         }
 
-        /** True when -Xcheck:jni reported anything in the child. */
+        /** True when the JNI checks reported anything in the child. */
         public boolean jniCheckReported() {
-            return JNI_CHECK_REPORT.matcher(stdout).find() || JNI_CHECK_REPORT.matcher(stderr).find();
+            return ChildJvm.jniCheckReported(stdout) || ChildJvm.jniCheckReported(stderr);
         }
 
         public String describe() {
@@ -96,7 +113,7 @@ public final class ChildJvm {
 
         List<String> command = new ArrayList<>();
         command.add(java);
-        command.add("-Xcheck:jni");
+        command.add(JNI_CHECK_OPTION);
         command.addAll(nativeAccessOptions());
         command.add("-Djava.library.path=" + System.getProperty("java.library.path"));
         command.add("-cp");
