@@ -20,9 +20,10 @@ demo:
 	@bash tools/install-deps.sh demo
 	@bash tools/demo.sh $(BUILD)
 
+# Every leg (tools/legs.sh), each in BUILD/<leg>: one line per leg and, last, "N passed, M failed".
 test:
 	@bash tools/install-deps.sh test
-	@bash tools/test.sh $(BUILD)
+	@bash tools/legs.sh
 
 dist:
 	bash tools/install-deps.sh dist

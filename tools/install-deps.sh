@@ -7,7 +7,7 @@ set -euo pipefail
 goal=${1:-test}
 
 base=(cmake g++ make openjdk-17-jdk-headless)
-test_pkgs=(zip unzip googletest libgtest-dev junit5 valgrind clang libclang-rt-14-dev
+test_pkgs=(zip unzip libxml2-utils googletest libgtest-dev junit5 valgrind clang libclang-rt-14-dev
            g++-multilib openjdk-17-jdk-headless:i386
            g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64 maven
            libmaven-resources-plugin-java libmaven-compiler-plugin-java libexec-maven-plugin-java)

@@ -7,31 +7,30 @@
 #   JOBS   the parallelism of every build and every ctest (default: the number of processors)
 #   CI     when true, a leg whose tools are missing fails; otherwise it is skipped with one line
 #          naming the Debian package to install
+#
+# The legs are the workflow presets of CMakePresets.json, in their order, then the script legs
+# below. A workflow preset configures, builds and tests its build in BUILD/<leg>; its test step
+# writes BUILD/<leg>/junit.xml, from which the counts and the failing tests' output are read.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd -P)
 
-# One row per leg: its name, then how it runs.
-#   preset    configure, build and test through the CMake presets of that name
-#   anything  a command, run from the top of the tree, that prints its own results: its last
-#   else      line, when it reads "N passed, M failed", gives the counts, otherwise its exit
-#             status counts as one test. LEG_DIR names its directory; JOBS and BUILD are set.
-leg_table=(
-  "linux-x86_64  preset"
-  "linux-i386    preset"
-  "windows-x86   preset"
-  "windows-x86-ucrt preset"
-  "windows-x86-msvcr100 preset"
-  "windows-x86_64 preset"
-  "asan          preset"
-  "fuzz          preset"
-  "dist          bash tools/dist.sh \"\$BUILD\" && bash tests/dist/check_archives.sh \"\$BUILD\""
-  "reproducible  bash tests/dist/reproducible.sh \"\$BUILD\""
+# The legs that are scripts, run from the top of the tree with LEG_DIR, JOBS and BUILD set. Each
+# prints its own results: its last line, when it reads "N passed, M failed", gives the counts,
+# otherwise its exit status counts as one test.
+script_legs=(dist reproducible)
+declare -A script_of=(
+  [dist]='bash tools/dist.sh "$BUILD" && bash tests/dist/check_archives.sh "$BUILD"'
+  [reproducible]='bash tests/dist/reproducible.sh "$BUILD"'
 )
 
+command -v cmake >/dev/null || { echo "tools/legs.sh: cmake is missing (Debian package cmake)" >&2; exit 1; }
+mapfile -t preset_legs < <(cmake --list-presets=workflow | sed -n 's/^  "\([^"]*\)".*/\1/p')
+all_legs=("${preset_legs[@]}" "${script_legs[@]}")
+
 build_root=$(realpath -m "${BUILD:-build}")
-# The presets put each build in build/$RIZA_BUILD_REDIRECT<preset>: with the way from build/ to
-# BUILD there, configure, build and ctest --preset all find the leg in BUILD/<preset>.
+# The presets put each build in build/$RIZA_BUILD_REDIRECT<preset>: with the relative path from
+# build/ to BUILD there, every step of a workflow finds the leg in BUILD/<preset>.
 redirect=$(realpath -m --relative-to="$root/build" "$build_root")
 if [ "$redirect" = . ]; then
   export RIZA_BUILD_REDIRECT=
@@ -39,30 +38,29 @@ else
   export RIZA_BUILD_REDIRECT=$redirect/
 fi
 jobs=${JOBS:-$(nproc)}
+# A workflow takes no options of its own: the build step and ctest read their parallelism here.
+export CMAKE_BUILD_PARALLEL_LEVEL=$jobs CTEST_PARALLEL_LEVEL=$jobs
 in_ci=false
 [ "${CI:-}" = true ] && in_ci=true
 # The legs are builds of their own, run with JOBS. A make that started this script does not pass
 # its jobserver down, and a sub-make that inherits its flags and is told -j warns about it.
 unset MAKEFLAGS MFLAGS MAKELEVEL
 
-declare -A how_of
-all_legs=()
-for row in "${leg_table[@]}"; do
-  read -r name how <<<"$row"
-  how_of[$name]=$how
-  all_legs+=("$name")
-done
 if [ $# -gt 0 ]; then
   legs=("$@")
 else
   legs=("${all_legs[@]}")
 fi
 for leg in "${legs[@]}"; do
-  if [ -z "${how_of[$leg]:-}" ]; then
+  if ! printf '%s\n' "${all_legs[@]}" | grep -qxF -- "$leg"; then
     echo "tools/legs.sh: no such leg: $leg (legs: ${all_legs[*]})" >&2
     exit 2
   fi
 done
+
+is_preset_leg() {
+  [ -z "${script_of[$1]:-}" ]
+}
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -80,8 +78,10 @@ missing_windows_tool() {  # triple, machine in package names, wine loader, what 
 # The first missing tool of a leg, as "what (Debian package)"; nothing when all are there.
 missing_tool() {
   local leg=$1
-  command -v cmake >/dev/null || { echo "cmake (cmake)"; return; }
   command -v javac >/dev/null || { echo "javac (openjdk-17-jdk-headless)"; return; }
+  if is_preset_leg "$leg"; then
+    command -v xmllint >/dev/null || { echo "xmllint (libxml2-utils)"; return; }
+  fi
   case "$leg" in
     linux-x86_64)
       command -v g++ >/dev/null || { echo "g++ (g++)"; return; }
@@ -120,41 +120,40 @@ int main() { return static_cast<int>(std::string().size()); }' >"$scratch/probe.
   esac
 }
 
-# Each step goes to the log after the command line that ran it.
-step() {
-  echo "+ $*"
-  "$@"
+# The tests of a JUnit file: a test that skipped itself (SKIP_RETURN_CODE, SKIP_REGULAR_EXPRESSION)
+# counts as neither passed nor failed, though ctest counts it among those that passed; one that
+# could not run failed; a disabled one is not counted.
+skipped_test='@status="notrun" and starts-with(skipped/@message, "SKIP_")'
+passed_test='@status="run"'
+failed_test="@status=\"fail\" or (@status=\"notrun\" and not($skipped_test))"
+
+junit() {  # file, XPath expression
+  xmllint --xpath "$2" "$1" 2>/dev/null
 }
 
-run_preset_leg() {  # leg
-  step cmake --preset "$1" &&
-  step cmake --build --preset "$1" --parallel "$jobs" &&
-  step ctest --preset "$1" --parallel "$jobs"
+# Sets passed and failed from a preset leg's JUnit file; false when its tests never ran.
+count_junit() {  # junit file
+  [ -f "$1" ] || return 1
+  passed=$(junit "$1" "count(/testsuite/testcase[$passed_test])")
+  failed=$(junit "$1" "count(/testsuite/testcase[$failed_test])")
+  [[ $passed =~ ^[0-9]+$ && $failed =~ ^[0-9]+$ ]]
 }
 
-# Sets passed and failed from a preset leg's log; false when ctest never reported.
-count_ctest() {  # log
-  local summary
-  summary=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\)$/\1 \2/p' "$1" | tail -1)
-  [ -n "$summary" ] || return 1
-  read -r failed total <<<"$summary"
-  # A skipped test counts as neither: ctest counts it among those that passed.
-  skipped=$(grep -c -E '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$1")
-  passed=$((total - failed - skipped))
+# The names of the tests of a JUnit file that match an XPath predicate, one a line.
+junit_names() {  # junit file, predicate
+  junit "$1" "/testsuite/testcase[$2]/@name" | grep -o 'name="[^"]*"' | sed 's/^name="\(.*\)"$/\1/'
 }
 
 # One line for each test a preset leg skipped: its name and the first line it printed, its reason.
-show_skipped() {  # leg dir
+show_skipped() {  # junit file
   local name
-  sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$1/leg.log" | while read -r name; do
-    echo "skipped $name: $(awk -v test="$name" '
-      index($0, "\"" test "\" start time:") == 1 { found = 1 }
-      found && seen_rule { print; exit }
-      found && /^-+$/ { seen_rule = 1 }' "$1/Testing/Temporary/LastTest.log" 2>/dev/null)"
+  [ -f "$1" ] || return 0
+  junit_names "$1" "$skipped_test" | while IFS= read -r name; do
+    echo "skipped $name: $(junit "$1" "string(/testsuite/testcase[@name=\"$name\"]/system-out)" | head -n 1)"
   done
 }
 
-# Sets passed and failed from a command leg's last line; false when it has none.
+# Sets passed and failed from a script leg's last line; false when it has none.
 count_own() {  # log
   local summary
   summary=$(tail -n 1 "$1" | sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p')
@@ -162,19 +161,27 @@ count_own() {  # log
   read -r passed failed <<<"$summary"
 }
 
-# What failed, from a leg's log: the output ctest printed for each failing test (without the
-# lines of cases that passed), else the errors of the build, else the log's end.
-show_failures() {  # log
-  local log=$1 shown
-  shown=$(awk '
-    /^\+ ctest / { in_ctest = 1; next }
-    !in_ctest { next }
-    /^ *Start +[0-9]+: / { show = 0; next }
-    /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / { show = ($0 !~ / Passed +[0-9.]+ sec$/) }
-    /^[0-9]+% tests passed/ { show = 0 }
-    /^\[ +(RUN|OK) +\]/ || /✔/ { next }
-    show { print }' "$log")
-  [ -n "$shown" ] || shown=$(grep -E -A3 '(error|Error)[: ]|No tests were found' "$log" | head -n 60)
+# Each failing test of a JUnit file with what it printed, without empty lines and the lines of
+# its cases that passed.
+junit_failures() {  # junit file
+  local name test
+  junit_names "$1" "$failed_test" | while IFS= read -r name; do
+    test="/testsuite/testcase[@name=\"$name\"]"
+    if [ "$(junit "$1" "string($test/@status)")" = fail ]; then
+      printf '%s: failed after %.1f s\n' "$name" "$(junit "$1" "string($test/@time)")"
+    else
+      echo "$name: did not run"
+    fi
+    junit "$1" "string($test/system-out)" | grep -v -E '^(\[ +(RUN|OK) +\].*|.*✔.*)?$' | sed 's/^/  /'
+  done
+}
+
+# What failed: the failing tests of the JUnit file, else (no test failed, or none ran) the errors
+# of the leg's log, else the log's end.
+show_failures() {  # log, junit file or nothing
+  local log=$1 junit_file=$2 shown=
+  [ -n "$junit_file" ] && [ -f "$junit_file" ] && shown=$(junit_failures "$junit_file")
+  [ -n "$shown" ] || shown=$(grep -E -A3 '(error|Error)[: ]' "$log" | head -n 60)
   [ -n "$shown" ] || shown=$(tail -n 30 "$log")
   [ -n "$shown" ] || shown="(its log is empty)"
   local lines
@@ -212,27 +219,28 @@ for leg in "${legs[@]}"; do
 
   dir=$build_root/$leg
   log=$dir/leg.log
+  junit_file=
   mkdir -p "$dir"
   [ -t 1 ] && printf '%-20s ...' "$leg"
   start=$SECONDS
-  how=${how_of[$leg]}
-  if [ "$how" = preset ]; then
-    run_preset_leg "$leg" >"$log" 2>&1
+  if is_preset_leg "$leg"; then
+    junit_file=$dir/junit.xml
+    rm -f "$junit_file"
+    cmake --workflow --preset "$leg" >"$log" 2>&1
   else
-    LEG_DIR=$dir JOBS=$jobs BUILD=$build_root bash -c "$how" >"$log" 2>&1
+    LEG_DIR=$dir JOBS=$jobs BUILD=$build_root bash -c "${script_of[$leg]}" >"$log" 2>&1
   fi
   status=$?
   elapsed=$((SECONDS - start))
 
   passed=0
   failed=0
-  skipped=0
-  if [ "$how" = preset ]; then
-    count_ctest "$log"
+  if is_preset_leg "$leg"; then
+    count_junit "$junit_file"
   else
     count_own "$log"
   fi || {
-    # No count at all: the leg stopped before its tests, or its command prints none.
+    # No count at all: the leg stopped before its tests, or its script prints none.
     if [ "$status" -eq 0 ]; then passed=1; else failed=1; fi
   }
   # A leg that failed counts at least one failure, whatever it printed.
@@ -244,8 +252,8 @@ for leg in "${legs[@]}"; do
   [ "$status" -eq 0 ] || verdict=FAIL
   report "$leg" "$verdict" "$(printf '%4d passed, %d failed  %3dm%02ds  log: %s' \
     "$passed" "$failed" $((elapsed / 60)) $((elapsed % 60)) "$(shown_path "$log")")"
-  [ "$skipped" -eq 0 ] || show_skipped "$dir" | sed 's/^/    /'
-  [ "$status" -eq 0 ] || show_failures "$log" | sed 's/^/    /'
+  [ -n "$junit_file" ] && show_skipped "$junit_file" | sed 's/^/    /'
+  [ "$status" -eq 0 ] || show_failures "$log" "$junit_file" | sed 's/^/    /'
 done
 
 echo "$total_passed passed, $total_failed failed"
