@@ -168,7 +168,7 @@ junit_failures() {  # junit file
   junit_names "$1" "$failed_test" | while IFS= read -r name; do
     test="/testsuite/testcase[@name=\"$name\"]"
     if [ "$(junit "$1" "string($test/@status)")" = fail ]; then
-      printf '%s: failed after %.1f s\n' "$name" "$(junit "$1" "string($test/@time)")"
+      LC_ALL=C printf '%s: failed after %.1f s\n' "$name" "$(junit "$1" "string($test/@time)")"
     else
       echo "$name: did not run"
     fi
