@@ -17,7 +17,8 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:?usage: maven_consumer.sh BUILD}" && pwd)
 leg_build=$build/linux-x86_64
-version=$(. "$leg_build/riza-config.sh" && echo "$RIZA_VERSION")
+. "$leg_build/riza-config.sh" || exit 1
+version=$RIZA_VERSION
 repo=$build/dist/maven
 dir=$repo/com/quorvel/riza_ra/$version
 work=$build/dist-maven
@@ -95,7 +96,8 @@ else
     if (cd "$work/consumer" &&
         LD_LIBRARY_PATH=$leg_build/standins ZNT_JAVA_APP_ARG_ZERO=java \
             mvn -o -B -Daether.offline.protocols=file -Dmaven.repo.local="$work/local-repository" \
-                -Driza.repository="file://$repo" -Driza.version="$version" process-classes) >"$log" 2>&1; then
+                -Driza.repository="file://$repo" -Driza.version="$version" \
+                -Driza.jniCheckOption="$RIZA_JNI_CHECK_OPTION" process-classes) >"$log" 2>&1; then
         for line in 'parameter: namespace' 'started: true' 'read-only categories: 0'; do
             grep -qx -- "$line" "$log" || fail "the consumer did not print '$line'"
         done
@@ -103,7 +105,7 @@ else
             grep -qx "$artifact>riza_ra=" "$work/local-repository/com/quorvel/riza_ra/$version/_remote.repositories" ||
                 fail "$artifact was not resolved from the repository of make dist"
         done
-        grep -n -E 'WARNING in native method|FATAL ERROR in native method' "$log" && fail "-Xcheck:jni reported the lines above"
+        grep -n -E -e "$RIZA_JNI_CHECK_REPORT" "$log" && fail "the JNI checks reported the lines above"
     else
         fail "mvn failed: $(grep -m 5 "^\[ERROR\]" "$log")"
     fi
