@@ -93,14 +93,15 @@ echo "== building (the library in $build_root/linux-x86_64, the rest in $out/) =
 build_library linux-x86_64
 build "$out"
 lib64=$build_root/linux-x86_64/lib
-jdk=$(sed -n 's/^RIZA_JDK_HOME:[A-Z]*=//p' "$out/CMakeCache.txt")
-java=$jdk/bin/java
+# The JDKs are the ones the host build found and runs its tests on.
+. "$build_root/linux-x86_64/riza-config.sh"
+java=$RIZA_JDK_HOME/bin/java
 classes=$out/classes
 rm -rf "$results"
 mkdir -p "$results"
 
-# The newest JDK is the one the host build found and runs its tests on; the FFM column needs 22.
-newest_java=$(sed -n 's/^RIZA_NEWEST_JAVA:[A-Z]*=//p' "$build_root/linux-x86_64/CMakeCache.txt")
+# The FFM column needs 22.
+newest_java=$RIZA_NEWEST_JAVA
 newest_columns=bridge,floor,deleting
 newest_classes=$classes
 if [ -n "$newest_java" ]; then
