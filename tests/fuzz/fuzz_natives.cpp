@@ -386,40 +386,15 @@ bool replyOf(const char* operation, rig::Reply& reply) {
     return true;
 }
 
-// The service list that each String[] native converts, and whether the bridge reads the truth of
-// that operation whole or by its low byte.
-struct ListSource {
-    const char* native;  // <class>.<method>
-    const char* operation;
-    bool fullTruth;
-};
-
-// clang-format off
-const ListSource kListSources[] = {
-    {"HBCatCtx.cHBCatGetRoLibCatList", "hbCatGetRoLibCatList", true},
-    {"HBCatCtx.cHBCatGetLibCats", "hbCatGetLibCats", false},
-    {"HBCatCtx.cHBCatGetCellsNotInCat", "hbCatGetCellsNotInCat", false},
-    {"HBCat.cHBCatGetCats", "hbCatGetCatMembers", false},
-    {"HBCat.cHBCatGetCells", "hbCatGetCatMembers", false},
-};
-// clang-format on
-
 std::string nameOf(const Entry& native) { return std::string(native.javaClass) + "." + native.method; }
 
-const ListSource* listSourceOf(const Entry& native) {
-    for (const ListSource& source : kListSources) {
-        if (nameOf(native) == source.native) return &source;
-    }
-    return nullptr;
-}
-
-// Whether a list operation hands its list over: it reports success (its truth read as the
-// bridge reads it) and stores a list.
-int listsHandedOver(const ListSource& source) {
-    const std::optional<PlannedReply>& reply = gPlan.replies[operationIndex(source.operation)];
+// Whether a String[] native's list operation hands its list over: it reports success (its truth
+// read as the native reads it, natives.list's truth=) and stores a list.
+int listsHandedOver(const Entry& native) {
+    const std::optional<PlannedReply>& reply = gPlan.replies[operationIndex(native.listOperation)];
     if (!reply) return 0;
     const auto truth = static_cast<std::uint32_t>(reply->value & 0xFFFFFFFF);
-    const bool success = source.fullTruth ? truth != 0 : (truth & 0xFF) != 0;
+    const bool success = native.wholeTruth ? truth != 0 : (truth & 0xFF) != 0;
     const bool stores =
         reply->outs[0].kind == PlannedOut::Kind::Names || reply->outs[0].kind == PlannedOut::Kind::Members;
     return success && stores ? 1 : 0;
@@ -500,17 +475,11 @@ Outcome callWithPlan(NativeRun& r, const Plan& plan, R(JNICALL* native)(JNIEnv*,
     return Outcome::record(r.vm, record, plan.fieldsBefore);
 }
 
-template <typename Fn>
-constexpr bool returnsArray = false;
-template <typename... P>
-constexpr bool returnsArray<jobjectArray(JNICALL*)(JNIEnv*, jclass, P...)> = true;
-
 // One native, bound once: the case that calls it with the plan of the input being run.
 struct Target {
     const Entry* native = nullptr;
     std::string name;
     faults::Case one;
-    const ListSource* list = nullptr;
 };
 
 std::vector<Target> gTargets;
@@ -544,11 +513,11 @@ std::string runInput(const std::uint8_t* data, std::size_t size, const Target*& 
     gBody.emplace(nul + 1, size - static_cast<std::size_t>(nul + 1 - data));
     readPlan(*gBody, gPlan);
     faults::Case one = target->one;
-    if (target->list != nullptr) {
+    if (target->native->listOperation != nullptr) {
         // The list's answer is read first, so that the list handed over is known before the runs.
-        const std::size_t index = operationIndex(target->list->operation);
+        const std::size_t index = operationIndex(target->native->listOperation);
         gPlan.replies[index] = readReply(*gBody, kOperations[index], gPlan.servicesFail);
-        one.listsHandedOver = listsHandedOver(*target->list);
+        one.listsHandedOver = listsHandedOver(*target->native);
     }
     const std::string problem = faults::checkOneFault(one, gPlan.faultChoice);
     rig::reset();
@@ -572,7 +541,7 @@ void writeSeeds(const char* directory) {
                 variants.push_back({kFields[lacking - 1], 0, lacking});
         }
         // Long lists only where a list is made: the file lists and the String[] results.
-        if (target.list != nullptr || target.name.find("FileList") != std::string::npos) {
+        if (target.native->listOperation != nullptr || target.name.find("FileList") != std::string::npos) {
             variants.push_back({"long-lists", kLongLists, 0});
         }
         for (const Variant& variant : variants) {
@@ -605,6 +574,15 @@ void writeSeeds(const char* directory) {
     std::printf("fuzz target: %d seeds written to %s\n", written, directory);
 }
 
+// Whether the target answers this operation: every operation natives.list names must be one of
+// kOperations, or its answers would never be read from an input.
+bool answered(const Entry& native, const char* operation) {
+    if (operationIndex(operation) < kOperationCount) return true;
+    std::fprintf(stderr, "fuzz target: natives.list gives %s the operation %s, which kOperations lacks\n",
+                 nameOf(native).c_str(), operation);
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -614,16 +592,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         target.native = &native;
         target.name = nameOf(native);
         target.one = caseCalling(native, bind());
-        if constexpr (returnsArray<decltype(bind())>) {
-            target.list = listSourceOf(native);
-            // Every String[] native must say which service list it converts before any input runs.
-            if (target.list == nullptr) {
-                std::fprintf(stderr,
-                             "fuzz target: %s returns a String[] but kListSources names no service list for it\n",
-                             target.name.c_str());
-                complete = false;
-            }
+        for (const char* operation : native.statusOperations) {
+            if (operation != nullptr) complete = answered(native, operation) && complete;
         }
+        if (native.listOperation != nullptr) complete = answered(native, native.listOperation) && complete;
         gTargets.push_back(std::move(target));
     });
     if (!complete) std::abort();

@@ -233,50 +233,11 @@ std::string resultProblem(const Outcome& clean, const Outcome& got, bool faulted
 
 // ---- The lines on stderr ------------------------------------------------------------------------
 
-// The natives that write "<exported name> failed." after a call of the engine operation they test
-// that answered a status other than 0, with that operation; the other category natives pass the
-// engine's answers on and write nothing, and kxCatInit does not test the release of the old set.
-struct StatusLine {
-    const char* javaClass;
-    const char* method;
-    const char* operation;
-};
-// clang-format off
-const StatusLine kStatusLines[] = {
-    {"CategoryNI", "kxCatInit", "kxCatInit"},
-    {"CategoryNI", "kxCatFreeHandle", "kxCatFreeHandle"},
-    {"CategoryNI", "kxCatSave", "kxCatSave"},
-    {"CategoryNI", "kxCatAddCatFile", "kxCatAddCatFile"},
-    {"CategoryNI", "kxCatGetLibName", "kxCatInspectFile"},
-    {"CategoryNI", "kxCatGetFilePath", "kxCatInspectFile"},
-    {"CategoryNI", "kxCatGetCatName", "kxCatInspectCat"},
-    {"CategoryNI", "kxCatGetIncludePath", "kxCatInspectInclude"},
-    {"CategoryNI", "kxCatGetIncludePath", "kxCatInspectFile"},
-    {"CategoryNI", "kxCatGetLinkName", "kxCatInspectLink"},
-    {"CategoryNI", "kxCatGetLinkedCat", "kxCatInspectLink"},
-    {"CategoryNI", "kxCatGetPropName", "kxCatInspectProp"},
-    {"CategoryNI", "kxCatGetPropValue", "kxCatInspectProp"},
-    {"CategoryNI", "kxCatGetPropFile", "kxCatInspectProp"},
-    {"CategoryNI", "kxCatAddCat", "kxCatAddCat"},
-    {"CategoryNI", "kxCatRemoveCat", "kxCatRemoveCat"},
-    {"CategoryNI", "kxCatAddLibObj", "kxCatAddElem"},
-    {"CategoryNI", "kxCatRemoveLibObj", "kxCatRemoveElem"},
-    {"CategoryNI", "kxCatAddProp", "kxCatAddProp"},
-    {"CategoryNI", "kxCatRemoveProp", "kxCatRemoveProp"},
-    {"CategoryNI", "kxCatAddInclude", "kxCatAddInclude"},
-    {"CategoryNI", "kxCatRemoveInclude", "kxCatRemoveInclude"},
-    {"CategoryNI", "kxCatAddLink", "kxCatAddLink"},
-    {"CategoryNI", "kxCatRemoveLink", "kxCatRemoveLink"},
-    {"CatLibObj", "kxCatGetLibObj", "kxCatInspectElem"},
-};
-// clang-format on
-
+// Whether the native reports a failed call of this operation with its "failed." line: the
+// status operations natives.list gives it.
 bool testsStatusOf(const rig::natives::Entry& native, const Event& call) {
-    for (const StatusLine& line : kStatusLines) {
-        if (sameName(line.method, native.method) && sameName(line.javaClass, native.javaClass) &&
-            named(call, line.operation)) {
-            return true;
-        }
+    for (const char* operation : native.statusOperations) {
+        if (operation != nullptr && named(call, operation)) return true;
     }
     return false;
 }

@@ -18,11 +18,11 @@
 //     record whose fields after the first one not set keep their old values;
 //   - what was written on stderr is exactly the lines the rules give, in order, each after its
 //     cause: "Java_COM_quorvel_ryl_<Class>_<method> failed.\n", flushed, after each engine call
-//     of the operation a category native tests that answered a status other than 0
-//     (kStatusLines in fault_rules.cpp); the String[] step's line, flushed, when the VM
-//     refused FindClass, the empty String made right after it, or NewObjectArray; and the
-//     program-path line, left unflushed, from cHBInitPIWithNamespace given a namespace while
-//     ZNT_JAVA_APP_ARG_ZERO is not set.
+//     of an operation natives.list gives the native as status= that answered a status other
+//     than 0; the String[] step's line, flushed, when the VM refused FindClass, the empty
+//     String made right after it, or NewObjectArray; and the program-path line, left
+//     unflushed, from cHBInitPIWithNamespace given a namespace while ZNT_JAVA_APP_ARG_ZERO is
+//     not set.
 #ifndef RIZA_RIG_FAULT_RULES_H
 #define RIZA_RIG_FAULT_RULES_H
 

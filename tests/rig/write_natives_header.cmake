@@ -1,37 +1,20 @@
-# Turns natives.list into natives.h, the rig's bindings of the natives, after checking that the
-# list names exactly the natives that the Java declarations do (as javac -h wrote them):
+# Turns natives.list into natives.h, the rig's bindings of the natives and its table of what each
+# does, after checking that the list names exactly the natives that the Java declarations do (as
+# javac -h wrote them), and gives a service list to exactly the natives that return a String[]:
 #   cmake -DLIST=<natives.list> -DHEADERS=<jni headers dir> -DOUTPUT=<natives.h> -P write_natives_header.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/jni_natives.cmake)
 riza_read_jni_natives("${HEADERS}" declared decorated)
 
-file(STRINGS "${LIST}" lines)
-set(classes)
+include(${CMAKE_CURRENT_LIST_DIR}/natives_list.cmake)
+riza_read_natives_list("${LIST}" natives)
+set(entries "${natives_ENTRIES}")  # <class>.<method>, in list order
+set(classes "${natives_CLASSES}")
+set(failures "${natives_FAILURES}")
 set(listed)
-set(entries)  # <class>.<method>, in list order
-set(failures)
-foreach(line IN LISTS lines)
-  string(REGEX REPLACE "#.*$" "" line "${line}")
-  string(STRIP "${line}" line)
-  if(line STREQUAL "")
-    continue()
-  endif()
-  # Letters and digits only: an underscore would be escaped in the exported name.
-  if(NOT line MATCHES "^([A-Za-z][A-Za-z0-9]*)[ \t]+([A-Za-z][A-Za-z0-9]*)$")
-    list(APPEND failures "not of the form '<class> <method>': ${line}")
-    continue()
-  endif()
-  set(class "${CMAKE_MATCH_1}")
-  set(method "${CMAKE_MATCH_2}")
-  if("${class}.${method}" IN_LIST entries)
-    list(APPEND failures "${class}.${method} is listed twice")
-    continue()
-  endif()
-  list(APPEND entries "${class}.${method}")
-  list(APPEND listed "Java_COM_quorvel_ryl_${class}_${method}")
-  if(NOT class IN_LIST classes)
-    list(APPEND classes "${class}")
-  endif()
+foreach(entry IN LISTS entries)
+  string(REPLACE "." "_" exported "${entry}")
+  list(APPEND listed "Java_COM_quorvel_ryl_${exported}")
 endforeach()
 
 foreach(name IN LISTS declared)
@@ -46,13 +29,35 @@ foreach(name IN LISTS listed)
     list(APPEND failures "${native} is listed but not declared native in Java")
   endif()
 endforeach()
+
+# A String[] native converts a service list, and only a String[] native does: the header's
+# return type says which natives those are.
+set(returns_array)
+file(GLOB headers "${HEADERS}/COM_quorvel_ryl_*.h")
+foreach(header IN LISTS headers)
+  file(READ "${header}" text)
+  string(REGEX MATCHALL "jobjectArray[ \t\r\n]+JNICALL[ \t\r\n]+Java_COM_quorvel_ryl_[A-Za-z0-9]+_[A-Za-z0-9]+"
+         found "${text}")
+  foreach(prototype IN LISTS found)
+    string(REGEX REPLACE "^.*Java_COM_quorvel_ryl_([A-Za-z0-9]+)_([A-Za-z0-9]+)$" "\\1.\\2" native "${prototype}")
+    list(APPEND returns_array "${native}")
+  endforeach()
+endforeach()
+foreach(entry IN LISTS entries)
+  if(entry IN_LIST returns_array AND NOT natives_LIST_${entry})
+    list(APPEND failures "${entry} returns a String[]: say with list= which service list it converts")
+  elseif(natives_LIST_${entry} AND NOT entry IN_LIST returns_array)
+    list(APPEND failures "${entry} has list= but returns no String[]")
+  endif()
+endforeach()
 riza_report_failures("${LIST} does not match the JNI headers in ${HEADERS}" failures)
 
 set(text "// Written by the build from tests/rig/natives.list; edit the list, not this file.
 //
 // One binding per native, typed by the JNI header of its class, in a namespace named after the
-// class (rig::natives::HBCat::cHBCatOpenEx()); the whole list as a table; and a walk over it that
-// hands each native's binding to a generic caller.
+// class (rig::natives::HBCat::cHBCatOpenEx()); the whole list as a table, with each native's
+// status operations and list source; and a walk over it that hands each native's binding to a
+// generic caller.
 #ifndef RIZA_RIG_NATIVES_H
 #define RIZA_RIG_NATIVES_H
 
@@ -82,11 +87,27 @@ foreach(class IN LISTS classes)
 endforeach()
 
 list(LENGTH entries count)
+# Room for the most status operations of any native, and the null that ends them.
+set(most_status 0)
+foreach(entry IN LISTS entries)
+  list(LENGTH natives_STATUS_${entry} n)
+  if(n GREATER most_status)
+    set(most_status ${n})
+  endif()
+endforeach()
+math(EXPR status_slots "${most_status} + 1")
 string(APPEND text "
 struct Entry {
     const char* javaClass;
     const char* method;
     void* (*address)();  // the exported function, looked up anew
+    // The engine operations whose failed call (a status other than 0) the native reports with
+    // \"Java_COM_quorvel_ryl_<class>_<method> failed.\"; ended by a null.
+    const char* statusOperations[${status_slots}];
+    // A String[] native: the service operation whose list it converts, and whether it reads that
+    // operation's truth value whole (else by its low byte). Null for the others.
+    const char* listOperation;
+    bool wholeTruth;
 };
 
 // In list order.
@@ -96,7 +117,21 @@ foreach(entry IN LISTS entries)
   string(REPLACE "." ";" class_and_method "${entry}")
   list(GET class_and_method 0 class)
   list(GET class_and_method 1 method)
-  string(APPEND text "    {\"${class}\", \"${method}\", [] { return reinterpret_cast<void*>(${class}::${method}()); }},\n")
+  set(status)
+  foreach(operation IN LISTS natives_STATUS_${entry})
+    string(APPEND status "\"${operation}\", ")
+  endforeach()
+  set(source "nullptr")
+  if(natives_LIST_${entry})
+    set(source "\"${natives_LIST_${entry}}\"")
+  endif()
+  set(whole "false")
+  if(natives_TRUTH_${entry} STREQUAL "whole")
+    set(whole "true")
+  endif()
+  string(APPEND text "    {\"${class}\", \"${method}\", [] { return reinterpret_cast<void*>(${class}::${method}()); },
+     {${status}nullptr}, ${source}, ${whole}},
+")
 endforeach()
 string(APPEND text "};
 
