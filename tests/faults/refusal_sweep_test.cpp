@@ -1,6 +1,11 @@
 // Every native, in several shapes, under every single VM refusal and every single failed strdup
-// or malloc of the library (see fault_rules.h for the rules each run keeps).
+// or malloc of the library (see fault_rules.h for the rules each run keeps). One test per native
+// of natives.list (RefusalSweep/Native.KeepsItsRulesUnderEverySingleFault/<class>_<method>)
+// runs the cases that call it; the build registers each as the CTest test
+// faults.sweep.<class>.<method>.
 #include <cstdio>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -503,23 +508,85 @@ std::vector<Case> cellLibraryCategoryCases() {
     };
 }
 
-TEST(RefusalSweep, EveryNativeKeepsItsRulesUnderEverySingleFault) {
-    rig::os::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", "/opt/app");
+// Every case, with what its clean run reaches: the sweep of a native runs the cases that call it.
+struct SweptCase {
+    Case one;
+    Reach reach;
+};
+
+const std::vector<SweptCase>& sweptCases() {
+    static const auto* const cases = [] {
+        rig::os::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", "/opt/app");
+        auto* all = new std::vector<SweptCase>;
+        for (const auto& group : {categorySetCases(), categoryReadingCases(), categoryEditingCases(),
+                                  cellLibraryContextCases(), cellLibraryCategoryCases()}) {
+            for (const Case& one : group) all->push_back({one, reachOf(one)});
+        }
+        return all;
+    }();
+    return *cases;
+}
+
+std::vector<const natives::Entry*> everyNative() {
+    std::vector<const natives::Entry*> all;
+    for (const natives::Entry& native : natives::kAll) all.push_back(&native);
+    return all;
+}
+
+// One test per native of natives.list, named <class>_<method>.
+class Native : public ::testing::TestWithParam<const natives::Entry*> {};
+
+TEST_P(Native, KeepsItsRulesUnderEverySingleFault) {
+    const natives::Entry& native = *GetParam();
+    const std::string name = std::string(native.javaClass) + "." + native.method;
     SweepTally tally;
-    for (const auto& cases : {categorySetCases(), categoryReadingCases(), categoryEditingCases(),
-                              cellLibraryContextCases(), cellLibraryCategoryCases()}) {
-        for (const Case& one : cases) sweep(one, tally);
+    int cases = 0;
+    std::set<std::string> called;
+    for (const SweptCase& swept : sweptCases()) {
+        if (swept.reach.native != native.address()) continue;
+        ++cases;
+        sweep(swept.one, tally);
+        called.insert(swept.reach.operations.begin(), swept.reach.operations.end());
     }
-    std::printf("refusal sweep: %d scenarios run, %d clean\n", tally.scenarios, tally.clean);
+    // A native added to natives.list needs cases here before it counts as swept.
+    ASSERT_GT(cases, 0) << "the sweep has no case that calls " << name;
+    std::printf("refusal sweep of %s: %d cases, %d scenarios run, %d clean\n", name.c_str(), cases, tally.scenarios,
+                tally.clean);
     for (const std::string& fault : tally.faults) ADD_FAILURE() << fault;
     EXPECT_EQ(tally.clean, tally.scenarios);
-    // A native added to natives.list needs cases here before it counts as swept.
-    for (const natives::Entry& native : natives::kAll) {
-        if (tally.natives.count(native.address()) == 0) {
-            ADD_FAILURE() << "the sweep has no case that calls " << native.javaClass << "." << native.method;
+    // What natives.list says the native calls, it calls: a misspelt or stale operation there would
+    // leave the rules of its lines, or the fuzz target's list, quietly without it.
+    for (const char* operation : native.statusOperations) {
+        if (operation != nullptr && called.count(operation) == 0) {
+            ADD_FAILURE() << "natives.list gives " << name << " status=" << operation << ", which no case calls";
+        }
+    }
+    if (native.listOperation != nullptr && called.count(native.listOperation) == 0) {
+        ADD_FAILURE() << "natives.list gives " << name << " list=" << native.listOperation << ", which no case calls";
+    }
+}
+
+std::string nativeName(const ::testing::TestParamInfo<const natives::Entry*>& native) {
+    return std::string(native.param->javaClass) + "_" + native.param->method;
+}
+
+INSTANTIATE_TEST_SUITE_P(RefusalSweep, Native, ::testing::ValuesIn(everyNative()), nativeName);
+
+// A case that called no native of the list would be swept by no test.
+TEST(RefusalSweep, EveryCaseCallsANativeOfTheList) {
+    std::set<const void*> listed;
+    for (const natives::Entry& native : natives::kAll) listed.insert(native.address());
+    for (const SweptCase& swept : sweptCases()) {
+        if (listed.count(swept.reach.native) == 0) {
+            ADD_FAILURE() << "the case \"" << swept.one.name << "\" calls no native of natives.list";
         }
     }
 }
 
 }  // namespace
 }  // namespace faults
+
+namespace rig::natives {
+// How gtest shows a failing test's native.
+void PrintTo(const Entry* native, std::ostream* out) { *out << native->javaClass << "." << native->method; }
+}  // namespace rig::natives

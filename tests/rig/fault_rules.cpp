@@ -472,6 +472,19 @@ void sweep(const Case& one, SweepTally& tally) {
     for (int k = 1; k <= counts.blocks; ++k) runAndCheck(one, Fault{Fault::Kind::MallocFailure, k}, clean, tally);
 }
 
+Reach reachOf(const Case& one) {
+    NativeRun run;
+    RunLog clean;
+    runOnce(one, Fault{}, run, clean);
+    Reach reach;
+    reach.native = run.entered;
+    for (const Event& event : clean.log.events) {
+        if (event.source == Source::Service) reach.operations.insert(event.name);
+    }
+    rig::reset();
+    return reach;
+}
+
 std::vector<Fault> faultsOf(const Case& one) {
     NativeRun cleanRun;
     RunLog clean;

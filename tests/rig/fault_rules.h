@@ -129,6 +129,13 @@ struct SweepTally {
 // Runs the case clean and under every single fault, and adds what it found to the tally.
 void sweep(const Case& one, SweepTally& tally);
 
+// What the clean run of a case reaches: the native it calls and the service operations called.
+struct Reach {
+    const void* native = nullptr;
+    std::set<std::string> operations;
+};
+Reach reachOf(const Case& one);
+
 // The faults the clean run of the case allows, in the order checkOneFault numbers them.
 std::vector<Fault> faultsOf(const Case& one);
 
