@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# tools/fuzz.sh [BUILD]: builds the fuzz preset in BUILD/fuzz and runs one campaign of the fuzz
-# target from tests/fuzz/seeds and tests/fuzz/corpus, then prints as its last line
+# tools/fuzz.sh [BUILD]: builds the fuzz preset in BUILD/fuzz, writes the seeds there (the test
+# fuzz.seeds, into BUILD/fuzz/tests/fuzz/seeds) and runs one campaign of the fuzz target from the
+# seeds and tests/fuzz/corpus, then prints as its last line
 #   fuzz: N executions in S s (R exec/s), F findings
 # N summed over the workers, F the crash, leak, timeout and out-of-memory inputs they left.
 #
@@ -23,6 +24,8 @@ cmake --preset fuzz -B "$build_root/fuzz" >/dev/null
 cmake --build "$build_root/fuzz" --parallel "$jobs" --target riza_fuzz >/dev/null
 
 dir=$build_root/fuzz/tests/fuzz
+ctest --test-dir "$build_root/fuzz" -R '^fuzz\.seeds$' --no-tests=error --output-on-failure >"$dir/seeds.log" 2>&1 ||
+  { cat "$dir/seeds.log"; exit 1; }
 rm -rf "$dir/campaign" "$dir/findings"
 mkdir -p "$dir/found" "$dir/findings" "$dir/campaign"
 # The options the target's tests use (tests/fuzz/CMakeLists.txt).
@@ -33,7 +36,7 @@ start=$(date +%s.%N)
 pids=()
 for worker in $(seq 1 "$workers"); do
   "$dir/riza_fuzz" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 -seed="$worker" \
-    -print_final_stats=1 -artifact_prefix="$dir/findings/" "$dir/found" tests/fuzz/seeds tests/fuzz/corpus \
+    -print_final_stats=1 -artifact_prefix="$dir/findings/" "$dir/found" "$dir/seeds" tests/fuzz/corpus \
     >"$dir/campaign/worker-$worker.log" 2>&1 &
   pids+=($!)
 done
