@@ -58,7 +58,17 @@ void* libraryHandle() {
     return gLibrary;
 }
 
+namespace {
+std::set<std::string>& lookedUp() {
+    static auto* const names = new std::set<std::string>;
+    return *names;
+}
+}  // namespace
+
+const std::set<std::string>& nativesLookedUp() { return lookedUp(); }
+
 void* findNativeOrFail(const std::string& name, int argumentBytes) {
+    lookedUp().insert(name);
     void* library = libraryHandle();
     if (library == nullptr) {
         ADD_FAILURE() << "cannot load " << RIZA_RA_LIBRARY_PATH << ": " << gLoadError;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -43,6 +44,10 @@ struct ArgumentBytes<R(JNICALL*)(P...)> {
 };
 
 void* findNativeOrFail(const std::string& name, int argumentBytes);
+
+// The exported names of the natives looked up so far by this program, so that a suite can tell
+// which natives its tests reached.
+const std::set<std::string>& nativesLookedUp();
 
 // The exported native of that name, typed by the generated JNI header:
 //   auto init = native<decltype(&Java_COM_quorvel_ryl_CategoryNI_kxCatInit)>("CategoryNI_kxCatInit");
