@@ -516,7 +516,6 @@ struct SweptCase {
 
 const std::vector<SweptCase>& sweptCases() {
     static const auto* const cases = [] {
-        rig::os::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", "/opt/app");
         auto* all = new std::vector<SweptCase>;
         for (const auto& group : {categorySetCases(), categoryReadingCases(), categoryEditingCases(),
                                   cellLibraryContextCases(), cellLibraryCategoryCases()}) {
@@ -537,6 +536,7 @@ std::vector<const natives::Entry*> everyNative() {
 class Native : public ::testing::TestWithParam<const natives::Entry*> {};
 
 TEST_P(Native, KeepsItsRulesUnderEverySingleFault) {
+    rig::os::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", "/opt/app");
     const natives::Entry& native = *GetParam();
     const std::string name = std::string(native.javaClass) + "." + native.method;
     SweepTally tally;
@@ -574,6 +574,7 @@ INSTANTIATE_TEST_SUITE_P(RefusalSweep, Native, ::testing::ValuesIn(everyNative()
 
 // A case that called no native of the list would be swept by no test.
 TEST(RefusalSweep, EveryCaseCallsANativeOfTheList) {
+    rig::os::setEnvironmentVariable("ZNT_JAVA_APP_ARG_ZERO", "/opt/app");
     std::set<const void*> listed;
     for (const natives::Entry& native : natives::kAll) listed.insert(native.address());
     for (const SweptCase& swept : sweptCases()) {

@@ -21,7 +21,8 @@
 //
 // With RIZA_FUZZ_WRITE_SEEDS=<dir> the target writes the seed corpus instead of fuzzing: for every
 // native, with answers of success and of failure, one input per fault its clean run allows and
-// one without a fault, and the program-path and lacking-field variants.
+// one without a fault, and the program-path and lacking-field variants. The test fuzz.seeds does
+// so into the build before the replay, so the seeds always match this tree.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
