@@ -3,6 +3,7 @@
 // of natives.list (RefusalSweep/Native.KeepsItsRulesUnderEverySingleFault/<class>_<method>)
 // runs the cases that call it; the build registers each as the CTest test
 // faults.sweep.<class>.<method>.
+#include <cstdint>
 #include <cstdio>
 #include <ostream>
 #include <set>
@@ -429,6 +430,17 @@ std::vector<Case> cellLibraryContextCases() {
              return Outcome::array(r.vm, r.call(notInCat, jlong{0x31}));
          },
          1},
+        // The next two answer one byte: 0x100 is a failure whose list is not the bridge's.
+        {"cHBCatGetLibCats answering 0x100 with a list",
+         [=](NativeRun& r) {
+             script("hbCatGetLibCats", answer(0x100, {Out::names({"a"})}));
+             return Outcome::array(r.vm, r.call(libCats, jlong{0x31}));
+         }},
+        {"cHBCatGetCellsNotInCat answering 0x100 with a list",
+         [=](NativeRun& r) {
+             script("hbCatGetCellsNotInCat", answer(0x100, {Out::names({"x"})}));
+             return Outcome::array(r.vm, r.call(notInCat, jlong{0x31}));
+         }},
     };
 }
 
@@ -505,6 +517,17 @@ std::vector<Case> cellLibraryCategoryCases() {
          },
          1},
         {"cHBCatGetCats failing", [=](NativeRun& r) { return Outcome::array(r.vm, r.call(getCats, jlong{0x44})); }},
+        // The member list's operation answers one byte: 0x100 is a failure whose list is not the bridge's.
+        {"cHBCatGetCats answering 0x100 with members",
+         [=](NativeRun& r) {
+             script("hbCatGetCatMembers", answer(0x100, {Out::members({{2, "k1"}})}));
+             return Outcome::array(r.vm, r.call(getCats, jlong{0x44}));
+         }},
+        {"cHBCatGetCells answering 0x100 with members",
+         [=](NativeRun& r) {
+             script("hbCatGetCatMembers", answer(0x100, {Out::members({{1, "c1"}})}));
+             return Outcome::array(r.vm, r.call(getCells, jlong{0x44}));
+         }},
     };
 }
 
@@ -542,11 +565,26 @@ TEST_P(Native, KeepsItsRulesUnderEverySingleFault) {
     SweepTally tally;
     int cases = 0;
     std::set<std::string> called;
+    int truthCases = 0;
     for (const SweptCase& swept : sweptCases()) {
         if (swept.reach.native != native.address()) continue;
         ++cases;
         sweep(swept.one, tally);
         called.insert(swept.reach.operations.begin(), swept.reach.operations.end());
+        if (native.listOperation == nullptr) continue;
+        // An answer whose low byte is 0 and whose other bits are not reads as success whole and as
+        // failure by its low byte: the case's list handed over (each such case stores one) says
+        // which reading the native takes, and natives.list's truth= must say the same.
+        const auto answered = swept.reach.answers.find(native.listOperation);
+        if (answered == swept.reach.answers.end()) continue;
+        const auto truth = static_cast<std::uint32_t>(answered->second & 0xFFFFFFFF);
+        if (truth == 0 || (truth & 0xFF) != 0) continue;
+        ++truthCases;
+        if (swept.one.listsHandedOver != (native.wholeTruth ? 1 : 0)) {
+            ADD_FAILURE() << "natives.list gives " << name << " truth=" << (native.wholeTruth ? "whole" : "low-byte")
+                          << ", but the case \"" << swept.one.name << "\" hands over " << swept.one.listsHandedOver
+                          << " lists";
+        }
     }
     // A native added to natives.list needs cases here before it counts as swept.
     ASSERT_GT(cases, 0) << "the sweep has no case that calls " << name;
@@ -563,6 +601,10 @@ TEST_P(Native, KeepsItsRulesUnderEverySingleFault) {
     }
     if (native.listOperation != nullptr && called.count(native.listOperation) == 0) {
         ADD_FAILURE() << "natives.list gives " << name << " list=" << native.listOperation << ", which no case calls";
+    }
+    if (native.listOperation != nullptr && truthCases == 0) {
+        ADD_FAILURE() << "no case of " << name << " answers " << native.listOperation
+                      << " with a low byte of 0 and other bits set, so nothing holds its truth= to the native";
     }
 }
 

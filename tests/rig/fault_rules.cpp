@@ -479,7 +479,9 @@ Reach reachOf(const Case& one) {
     Reach reach;
     reach.native = run.entered;
     for (const Event& event : clean.log.events) {
-        if (event.source == Source::Service) reach.operations.insert(event.name);
+        if (event.source != Source::Service) continue;
+        reach.operations.insert(event.name);
+        if (event.answered) reach.answers[event.name] = event.answer;
     }
     rig::reset();
     return reach;

@@ -28,8 +28,10 @@
 
 #include <jni.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -129,10 +131,12 @@ struct SweepTally {
 // Runs the case clean and under every single fault, and adds what it found to the tally.
 void sweep(const Case& one, SweepTally& tally);
 
-// What the clean run of a case reaches: the native it calls and the service operations called.
+// What the clean run of a case reaches: the native it calls, the service operations called and
+// what the doubles answered each of them (the last call's answer, where one was scripted).
 struct Reach {
     const void* native = nullptr;
     std::set<std::string> operations;
+    std::map<std::string, std::int64_t> answers;
 };
 Reach reachOf(const Case& one);
 
