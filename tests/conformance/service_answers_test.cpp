@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "category_natives.h"
 #include "cell_library.h"
+#include "natives.h"
 #include "os.h"
 #include "tables.h"
 
@@ -290,6 +292,38 @@ TEST_P(ServiceAnswers, Row) {
 
 INSTANTIATE_TEST_SUITE_P(Conventions, ServiceAnswers, ::testing::ValuesIn(answerRows()),
                          [](const ::testing::TestParamInfo<AnswerRow>& row) { return gtestName(row.param.name); });
+
+// The readers state again what natives.list says of each native, and must say the same: a status
+// reader for exactly each status= operation, and a truth reader, of the width truth= gives, for
+// exactly each list= native. So a native given status= or list= is not left without its reader.
+TEST(ServiceAnswerReaders, MatchNativesList) {
+    std::set<std::string> readersSay;
+    for (const Reader& reader : readers()) {
+        if (reader.reading == Reading::Status) readersSay.insert(reader.native + " status=" + reader.operation);
+        if (reader.reading == Reading::Truth32 || reader.reading == Reading::Truth8) {
+            readersSay.insert(reader.native + " list=" + reader.operation +
+                              (reader.reading == Reading::Truth32 ? " truth=whole" : " truth=low-byte"));
+        }
+    }
+    std::set<std::string> listSays;
+    for (const natives::Entry& native : natives::kAll) {
+        const std::string name = std::string(native.javaClass) + "_" + native.method;
+        for (const char* operation : native.statusOperations) {
+            if (operation != nullptr) listSays.insert(name + " status=" + operation);
+        }
+        if (native.listOperation != nullptr) {
+            listSays.insert(name + " list=" + native.listOperation +
+                            (native.wholeTruth ? " truth=whole" : " truth=low-byte"));
+        }
+    }
+    for (const std::string& fact : listSays) {
+        if (readersSay.count(fact) == 0) ADD_FAILURE() << "natives.list: " << fact << ", but no reader here says so";
+    }
+    for (const std::string& fact : readersSay) {
+        if (listSays.count(fact) == 0)
+            ADD_FAILURE() << "a reader here: " << fact << ", but natives.list does not say so";
+    }
+}
 
 }  // namespace
 }  // namespace rig
