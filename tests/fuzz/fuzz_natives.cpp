@@ -23,6 +23,7 @@
 // native, with answers of success and of failure, one input per fault its clean run allows and
 // one without a fault, and the program-path and lacking-field variants. The test fuzz.seeds does
 // so into the build before the replay, so the seeds always match this tree.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -584,10 +585,37 @@ bool answered(const Entry& native, const char* operation) {
     return false;
 }
 
+// Whether kOperations holds exactly the operations of the services' operation lists: an
+// operation it lacks would answer every input alike, one it has beyond them is none.
+bool everyOperationAnswered() {
+    bool same = true;
+    const std::string_view listed = RIZA_SERVICE_OPERATIONS;
+    std::vector<std::string_view> names;
+    for (std::size_t at = 0; at < listed.size();) {
+        const std::size_t end = std::min(listed.find(' ', at), listed.size());
+        names.push_back(listed.substr(at, end - at));
+        at = end + 1;
+    }
+    for (std::string_view name : names) {
+        if (operationIndex(name) == kOperationCount) {
+            std::fprintf(stderr, "fuzz target: kOperations lacks the service operation %.*s\n",
+                         static_cast<int>(name.size()), name.data());
+            same = false;
+        }
+    }
+    for (const Operation& operation : kOperations) {
+        if (std::find(names.begin(), names.end(), operation.name) == names.end()) {
+            std::fprintf(stderr, "fuzz target: kOperations has %s, which no operation list names\n", operation.name);
+            same = false;
+        }
+    }
+    return same;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    bool complete = true;
+    bool complete = everyOperationAnswered();
     rig::natives::forEachNative([&](const Entry& native, auto bind) {
         Target target;
         target.native = &native;
