@@ -5,6 +5,7 @@
 # listed in a fixed order. The jar is replaced only when its bytes change.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/source_date.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/write_jar.cmake)
 riza_source_date_epoch("${SOURCE_DIR}" epoch)
 set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
 string(TIMESTAMP date "%Y-%m-%dT%H:%M:%SZ" UTC)
@@ -22,13 +23,4 @@ set(manifest "${work}/jar-manifest.txt")
 # --enable-native-access (a name from the file name would change with every version).
 file(WRITE "${manifest}" "Main-Class: riza.loadcheck.LoadCheck\nAutomatic-Module-Name: COM.quorvel.ryl\n"
                          "Implementation-Title: riza_ra\nImplementation-Version: ${VERSION}\n")
-set(fresh "${OUTPUT}.new")
-file(REMOVE "${fresh}")
-execute_process(
-  COMMAND "${JAR}" --create --file "${fresh}" --manifest "${manifest}" --date "${date}" ${entries}
-  RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "jar failed: ${status}")
-endif()
-file(COPY_FILE "${fresh}" "${OUTPUT}" ONLY_IF_DIFFERENT)
-file(REMOVE "${fresh}")
+riza_write_jar(OUTPUT "${OUTPUT}" DATE "${date}" MANIFEST "${manifest}" ENTRIES ${entries})

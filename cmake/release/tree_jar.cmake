@@ -7,6 +7,7 @@
 # is replaced only when its bytes change.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/source_date.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/write_jar.cmake)
 riza_source_date_epoch("${SOURCE_DIR}" epoch)
 set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
 string(TIMESTAMP date "%Y-%m-%dT%H:%M:%SZ" UTC)
@@ -21,13 +22,4 @@ foreach(entry IN LISTS files)
   list(APPEND entries -C "${DIR}" "${entry}")
 endforeach()
 
-set(fresh "${OUTPUT}.new")
-file(REMOVE "${fresh}")
-execute_process(
-  COMMAND "${JAR}" --create --no-manifest --file "${fresh}" --date "${date}" ${entries}
-  RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "jar failed: ${status}")
-endif()
-file(COPY_FILE "${fresh}" "${OUTPUT}" ONLY_IF_DIFFERENT)
-file(REMOVE "${fresh}")
+riza_write_jar(OUTPUT "${OUTPUT}" DATE "${date}" ENTRIES ${entries})
