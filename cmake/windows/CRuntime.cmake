@@ -2,10 +2,11 @@
 # the name arrays the services hand out, so it must use the very runtime (and heap) the service
 # DLLs were built with; the doubles, the stand-ins and the test programs use the same one.
 #
-# mingw-w64 links the runtime's import library through the compiler's specs (-lmsvcrt). A specs
-# file of our own replaces that one library, so the statically linked compiler runtimes
-# (libgcc, libstdc++, winpthread, mingwex) are linked exactly as before, against the chosen
-# runtime; the headers are told the same runtime through __MSVCRT_VERSION__.
+# The mingw-w64 driver always links the runtime's import library as -lmsvcrt. A directory of our
+# own, searched first, holds libmsvcrt.a as a link to the chosen runtime's import library, so the
+# statically linked compiler runtimes (libgcc, libstdc++, winpthread, mingwex) are linked exactly
+# as before, against the chosen runtime; the headers are told the same runtime through
+# __MSVCRT_VERSION__.
 set(riza_windows_crts msvcrt msvcr71 msvcr80 msvcr90 msvcr100 msvcr110 msvcr120 ucrt)
 # 64-bit service DLLs of today come from compilers whose runtime is the UCRT; the 32-bit default
 # stays the system's msvcrt.dll.
@@ -39,17 +40,12 @@ set(riza_crt_version_msvcr110 0xB00)
 set(riza_crt_version_msvcr120 0xC00)
 set(riza_crt_version_ucrt 0xE00)
 
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpspecs
-  OUTPUT_VARIABLE riza_specs RESULT_VARIABLE riza_specs_status)
-if(NOT riza_specs_status EQUAL 0 OR NOT riza_specs MATCHES "\\*libgcc:\n([^\n]*-lmsvcrt [^\n]*)\n")
-  message(FATAL_ERROR "${CMAKE_CXX_COMPILER} -dumpspecs: no libgcc entry that links -lmsvcrt")
-endif()
-string(REPLACE "-lmsvcrt " "-l${RIZA_WINDOWS_CRT} " riza_libgcc "${CMAKE_MATCH_1}")
-set(RIZA_CRT_SPECS ${PROJECT_BINARY_DIR}/c-runtime.specs)
-file(CONFIGURE OUTPUT ${RIZA_CRT_SPECS} CONTENT "*libgcc:\n${riza_libgcc}\n\n")
+set(riza_crt_link_dir ${PROJECT_BINARY_DIR}/c-runtime-import)
+file(MAKE_DIRECTORY ${riza_crt_link_dir})
+file(CREATE_LINK "${riza_crt_import_library}" ${riza_crt_link_dir}/libmsvcrt.a SYMBOLIC)
 
 add_compile_definitions(__MSVCRT_VERSION__=${riza_crt_version_${RIZA_WINDOWS_CRT}})
-add_link_options(-specs=${RIZA_CRT_SPECS})
+add_link_options(-L${riza_crt_link_dir})
 
 # The machine the DLL is for, as the checks name it.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
