@@ -29,8 +29,8 @@ function(riza_java_feature java feature_out bits_out)
   set(feature "")
   set(bits "")
   if(status EQUAL 0)
-    # 1.8 for Java 8, the feature alone from 9 on.
-    if(output MATCHES "java\\.specification\\.version = (1\\.)?([0-9]+)")
+    # 1.8.0_<update> for Java 8, <feature>.<interim>... from 9 on.
+    if(output MATCHES "\n *java\\.version = (1\\.)?([0-9]+)")
       set(feature ${CMAKE_MATCH_2})
     endif()
     if(output MATCHES "sun\\.arch\\.data\\.model = ([0-9]+)")

@@ -61,7 +61,7 @@ export LD_LIBRARY_PATH="$build/standins${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 # JDK 22 and later check native access, and from 24 they warn when a library is loaded without
 # it (a later release will refuse): it is granted to the module whose classes load the library.
 feature=$("$java" -XshowSettings:properties -version 2>&1 |
-    sed -n 's/^ *java\.specification\.version = \(1\.\)\{0,1\}\([0-9]*\).*/\2/p')
+    sed -n 's/^ *java\.version = \(1\.\)\{0,1\}\([0-9]*\).*/\2/p')
 where=(-cp "$class_path:$classes")
 module=ALL-UNNAMED
 if [ -n "$module_path" ]; then

@@ -83,12 +83,6 @@ run_leg() {  # java, library dir, build dir, classpath, leg, columns, rows, fork
     done
 }
 
-# The feature version of a java (8, 17, 25).
-feature_of() {
-    "$1" -XshowSettings:properties -version 2>&1 |
-        sed -n 's/^ *java\.specification\.version = \(1\.\)\{0,1\}\([0-9]*\).*/\2/p'
-}
-
 echo "== building (the library in $build_root/linux-x86_64, the rest in $out/) =="
 build_library linux-x86_64
 build "$out"
@@ -105,7 +99,7 @@ newest_java=$RIZA_NEWEST_JAVA
 newest_columns=bridge,floor,deleting
 newest_classes=$classes
 if [ -n "$newest_java" ]; then
-    newest_feature=$(feature_of "$newest_java")
+    newest_feature=$RIZA_NEWEST_JAVA_FEATURE
     newest_leg=x86_64-jdk$newest_feature
     newest_javac=$(dirname "$newest_java")/javac
     if ((newest_feature >= 22)) && [ -x "$newest_javac" ]; then
