@@ -4,11 +4,7 @@
 # Every entry carries the time of SOURCE_DATE_EPOCH, else of the last commit, and the entries are
 # listed in a fixed order. The jar is replaced only when its bytes change.
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/source_date.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/write_jar.cmake)
-riza_source_date_epoch("${SOURCE_DIR}" epoch)
-set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
-string(TIMESTAMP date "%Y-%m-%dT%H:%M:%SZ" UTC)
 
 file(GLOB_RECURSE classes RELATIVE "${CLASSES}" "${CLASSES}/COM/*.class" "${CLASSES}/riza/*.class")
 list(SORT classes)
@@ -23,4 +19,4 @@ set(manifest "${work}/jar-manifest.txt")
 # --enable-native-access (a name from the file name would change with every version).
 file(WRITE "${manifest}" "Main-Class: riza.loadcheck.LoadCheck\nAutomatic-Module-Name: COM.quorvel.ryl\n"
                          "Implementation-Title: riza_ra\nImplementation-Version: ${VERSION}\n")
-riza_write_jar(OUTPUT "${OUTPUT}" DATE "${date}" MANIFEST "${manifest}" ENTRIES ${entries})
+riza_write_jar(OUTPUT "${OUTPUT}" SOURCE_DIR "${SOURCE_DIR}" MANIFEST "${manifest}" ENTRIES ${entries})

@@ -6,11 +6,7 @@
 # Entries carry the time of SOURCE_DATE_EPOCH, else of the last commit, in name order. The jar
 # is replaced only when its bytes change.
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/source_date.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/write_jar.cmake)
-riza_source_date_epoch("${SOURCE_DIR}" epoch)
-set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
-string(TIMESTAMP date "%Y-%m-%dT%H:%M:%SZ" UTC)
 
 if(NOT DEFINED PATTERN)
   set(PATTERN "*")
@@ -22,4 +18,4 @@ foreach(entry IN LISTS files)
   list(APPEND entries -C "${DIR}" "${entry}")
 endforeach()
 
-riza_write_jar(OUTPUT "${OUTPUT}" DATE "${date}" ENTRIES ${entries})
+riza_write_jar(OUTPUT "${OUTPUT}" SOURCE_DIR "${SOURCE_DIR}" ENTRIES ${entries})
