@@ -27,13 +27,7 @@ rm -rf "$work"
 mkdir -p "$work"
 export LC_ALL=C
 
-failures=0
-archives_passed=0
-archives_failed=0
-fail() {
-    echo "  FAIL $*"
-    failures=$((failures + 1))
-}
+. "$root/tests/dist/verdicts.sh"
 
 # The CRC-32 of a file as .gnu_debuglink stores it, read from gzip's trailer (the same CRC).
 crc_of() {
@@ -185,8 +179,7 @@ for leg in linux-x86_64 linux-i386 windows-x86 windows-x86_64; do
     esac
     if [ ! -f "$dist/$archive" ]; then
         fail "$archive is missing"
-        echo "FAIL $archive"
-        archives_failed=$((archives_failed + 1))
+        verdict "$archive" "$before"
         continue
     fi
     (cd "$dist" && grep -F "  $archive" SHA256SUMS | sha256sum -c --quiet -) >/dev/null 2>&1 ||
@@ -208,13 +201,7 @@ for leg in linux-x86_64 linux-i386 windows-x86 windows-x86_64; do
         windows-*) check_pe "$dir" "$leg_build" "$version" ;;
         *) check_elf "$dir" "$leg_build" "$version" ;;
     esac
-    if [ "$failures" -eq "$before" ]; then
-        echo "ok   $archive"
-        archives_passed=$((archives_passed + 1))
-    else
-        echo "FAIL $archive"
-        archives_failed=$((archives_failed + 1))
-    fi
+    verdict "$archive" "$before"
 done
 # One verdict over the documents of every archive: a name must be a file or directory of one.
 before=$failures
@@ -228,19 +215,11 @@ for dir in "${shipped[@]}"; do
         done
     done
 done
-if [ "${#shipped[@]}" -eq 0 ]; then
-    :
-elif [ "$failures" -eq "$before" ]; then
-    echo "ok   the shipped documents name only shipped files"
-    archives_passed=$((archives_passed + 1))
-else
-    echo "FAIL the shipped documents name files that are not shipped"
-    archives_failed=$((archives_failed + 1))
-fi
+[ "${#shipped[@]}" -eq 0 ] || verdict "the shipped documents name only shipped files" "$before"
 
 maven=$(bash "$root/tests/dist/maven_consumer.sh" "$build")
 maven_status=$?
 sed '$d' <<<"$maven"
 read -r maven_passed maven_failed < <(tail -n 1 <<<"$maven" | sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p')
-echo "$((archives_passed + ${maven_passed:-0})) passed, $((archives_failed + ${maven_failed:-1})) failed"
+echo "$((passed + ${maven_passed:-0})) passed, $((failed + ${maven_failed:-1})) failed"
 [ "$failures" -eq 0 ] && [ "$maven_status" -eq 0 ]

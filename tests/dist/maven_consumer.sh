@@ -26,22 +26,7 @@ rm -rf "$work"
 mkdir -p "$work"
 export LC_ALL=C
 
-passed=0
-failed=0
-failures=0
-fail() {
-    echo "  FAIL $*"
-    failures=$((failures + 1))
-}
-verdict() {  # name, failures before
-    if [ "$failures" -eq "$2" ]; then
-        echo "ok   $1"
-        passed=$((passed + 1))
-    else
-        echo "FAIL $1"
-        failed=$((failed + 1))
-    fi
-}
+. "$root/tests/dist/verdicts.sh"
 
 check_sums() {  # file
     local sum
