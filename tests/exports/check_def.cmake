@@ -9,7 +9,7 @@
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/jni_natives.cmake)
 
-# The JNI spec's escapes for a name in a native's symbol: _ as _1, ; as _2, [ as _3, / as _.
+# JNI's escapes for a name in a native's symbol: _ as _1, ; as _2, [ as _3, / as _.
 function(jni_escape text var)
   if(NOT text MATCHES "^[A-Za-z0-9_/;[]*$")
     message(FATAL_ERROR "'${text}' needs an escape this check does not write")

@@ -10,8 +10,8 @@ set(failures "${natives_FAILURES}")
 set(documented)
 foreach(class IN LISTS natives_CLASSES)
   file(READ "${SOURCES}/${class}.java" text)
-  # One list element per doc comment and the declaration after it: the characters CMake lists
-  # treat specially go first.
+  # One list element per doc comment and the declaration after it: first out go the characters
+  # that CMake lists give a meaning of their own.
   string(REGEX REPLACE "[][;]" "_" text "${text}")
   string(REPLACE "/**" ";" comments "${text}")
   foreach(comment IN LISTS comments)

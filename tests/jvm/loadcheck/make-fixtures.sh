@@ -116,8 +116,8 @@ pe_case() {  # triple, machine dir, case, services as name:runtime[:variant]...
     triple=$1 base=$2 case=$3
     shift 3
     mkdir -p "$out/$case"
-    for spec in "$@"; do
-        service=${spec%%:*} rest=${spec#*:}
+    for entry in "$@"; do
+        service=${entry%%:*} rest=${entry#*:}
         runtime=${rest%%:*} variant=${rest#*:}
         [ "$variant" = "$rest" ] && variant=
         source=$src/$service-pe.c
