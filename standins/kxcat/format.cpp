@@ -1,5 +1,7 @@
 // The text format of a category file: see README.md beside this file.
 #include <fstream>
+#include <string_view>
+#include <unordered_map>
 
 #include "model.h"
 #include "texts.h"
@@ -47,8 +49,9 @@ int hexValue(char c) {
 
 // Undoes appendEscaped; false for a bad escape, or for a text that is not standard UTF-8 once
 // its escapes are undone.
-bool unescape(const std::string& field, std::string& text) {
+bool unescape(std::string_view field, std::string& text) {
     text.clear();
+    text.reserve(field.size());
     for (size_t i = 0; i < field.size(); ++i) {
         if (field[i] != '%') {
             text += field[i];
@@ -64,7 +67,7 @@ bool unescape(const std::string& field, std::string& text) {
     return isStandardUtf8(text);
 }
 
-bool unescapeOptional(const std::string& field, std::optional<std::string>& text) {
+bool unescapeOptional(std::string_view field, std::optional<std::string>& text) {
     if (field == kNullField) {
         text.reset();
         return true;
@@ -75,15 +78,31 @@ bool unescapeOptional(const std::string& field, std::optional<std::string>& text
     return true;
 }
 
-std::vector<std::string> splitFields(const std::string& line) {
-    std::vector<std::string> fields;
+// No record has more fields than an object's five.
+constexpr size_t kMostFields = 5;
+
+// The tab-separated fields of line, as views into it; 0 when it has more than kMostFields, so
+// that a line of nothing but tabs costs no memory beyond its own.
+size_t splitFields(std::string_view line, std::string_view (&fields)[kMostFields]) {
+    size_t count = 0;
     size_t start = 0;
     while (true) {
+        if (count == kMostFields) return 0;
         size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos) return fields;
+        fields[count++] = line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+        if (tab == std::string_view::npos) return count;
         start = tab + 1;
     }
+}
+
+// Raw control bytes are never part of a record: the writer escapes them all, and a CR would
+// otherwise end up inside the last field of a line that an editor ended with CR LF.
+bool holdsRawControlByte(std::string_view line) {
+    for (char c : line) {
+        auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7F) return true;
+    }
+    return false;
 }
 
 struct PendingLink {
@@ -91,44 +110,51 @@ struct PendingLink {
     std::string targetHierName;
 };
 
-// Reads the records of one file; false at the first fault.
-bool parseLines(std::istream& in, CategoryFile& file, std::vector<PendingLink>& pending) {
+// Reads the records of one file; false at the first fault. Every category is found by its
+// hierarchical name in byHierName, so each line costs time in proportion to its own length,
+// whatever the number of its siblings.
+bool parseLines(std::istream& in, CategoryFile& file, std::vector<PendingLink>& pending,
+                std::unordered_map<std::string, Category*>& byHierName) {
     std::string line;
     if (!std::getline(in, line) || line != kHeader) return false;
     Category* current = nullptr;
     bool libraryAllowed = true;
+    std::string_view fields[kMostFields];
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> fields = splitFields(line);
-        const std::string& record = fields[0];
-        if (record == "library" && fields.size() == 2 && libraryAllowed) {
+        if (holdsRawControlByte(line)) return false;
+        const size_t count = splitFields(line, fields);
+        if (count == 0) return false;
+        const std::string_view record = fields[0];
+        if (record == "library" && count == 2 && libraryAllowed) {
             std::string library;
             if (!unescape(fields[1], library)) return false;
             file.library = std::move(library);
             libraryAllowed = false;
-        } else if (record == "category" && fields.size() == 2) {
+        } else if (record == "category" && count == 2) {
             std::string hierName;
             if (!unescape(fields[1], hierName)) return false;
             size_t slash = hierName.rfind('/');
             std::string name = slash == std::string::npos ? hierName : hierName.substr(slash + 1);
+            if (!isValidName(name)) return false;
             Category* parent = nullptr;
             if (slash != std::string::npos) {
-                parent = findByHierName(file.topLevel, hierName.substr(0, slash));
-                if (parent == nullptr) return false;
+                auto found = byHierName.find(hierName.substr(0, slash));
+                if (found == byHierName.end()) return false;
+                parent = found->second;
             }
             auto& level = parent == nullptr ? file.topLevel : parent->children;
-            if (!isValidName(name) || findChild(level, name) != nullptr) return false;
             auto category = std::make_unique<Category>();
             category->file = &file;
             category->parent = parent;
-            category->name = name;
-            setHierName(*category);
+            category->name = std::move(name);
+            if (!byHierName.emplace(std::move(hierName), category.get()).second) return false;
             current = category.get();
             level.push_back(std::move(category));
             libraryAllowed = false;
         } else if (current == nullptr) {
             return false;
-        } else if (record == "object" && fields.size() == 5) {
+        } else if (record == "object" && count == 5) {
             auto element = std::make_unique<Element>();
             element->owner = current;
             if (!unescapeOptional(fields[1], element->library) || !unescapeOptional(fields[2], element->cell) ||
@@ -136,7 +162,7 @@ bool parseLines(std::istream& in, CategoryFile& file, std::vector<PendingLink>& 
                 return false;
             }
             current->elements.push_back(std::move(element));
-        } else if (record == "property" && fields.size() == 3) {
+        } else if (record == "property" && count == 3) {
             auto property = std::make_unique<Property>();
             property->owner = current;
             if (!unescape(fields[1], property->name) || property->name.empty() ||
@@ -144,7 +170,7 @@ bool parseLines(std::istream& in, CategoryFile& file, std::vector<PendingLink>& 
                 return false;
             }
             current->properties.push_back(std::move(property));
-        } else if (record == "include" && fields.size() == 2) {
+        } else if (record == "include" && count == 2) {
             auto include = std::make_unique<Include>();
             include->owner = current;
             include->target = std::make_unique<CategoryFile>();
@@ -154,14 +180,14 @@ bool parseLines(std::istream& in, CategoryFile& file, std::vector<PendingLink>& 
                 return false;
             }
             current->includes.push_back(std::move(include));
-        } else if (record == "link" && fields.size() == 3) {
+        } else if (record == "link" && count == 3) {
             auto link = std::make_unique<Link>();
             link->owner = current;
             std::string target;
             if (!unescape(fields[1], link->name) || link->name.empty() || !unescape(fields[2], target)) {
                 return false;
             }
-            pending.push_back({link.get(), target});
+            pending.push_back({link.get(), std::move(target)});
             current->links.push_back(std::move(link));
         } else {
             return false;
@@ -170,9 +196,10 @@ bool parseLines(std::istream& in, CategoryFile& file, std::vector<PendingLink>& 
     return in.eof();
 }
 
-void appendCategory(std::string& out, const Category& category) {
+// One category's own records, under its hierarchical name.
+void appendRecords(std::string& out, const Category& category, const std::string& hierName) {
     out += "category\t";
-    appendEscaped(out, category.hierName);
+    appendEscaped(out, hierName);
     out += '\n';
     for (const auto& element : category.elements) {
         out += "object\t";
@@ -201,10 +228,36 @@ void appendCategory(std::string& out, const Category& category) {
         out += "link\t";
         appendEscaped(out, link->name);
         out += '\t';
-        appendEscaped(out, link->target->hierName);
+        appendEscaped(out, hierNameOf(*link->target));
         out += '\n';
     }
-    for (const auto& child : category.children) appendCategory(out, *child);
+}
+
+// Parents before children, in order, walked with a stack of its own so that a deep tree takes no
+// call stack per level; hierName grows and shrinks with the walk.
+void appendTree(std::string& out, const Category& top) {
+    struct Step {
+        const Category* category;
+        size_t nextChild;
+        size_t nameLength;  // of hierName before this category's name was added
+    };
+    std::string hierName = top.name;
+    std::vector<Step> path{{&top, 0, 0}};
+    appendRecords(out, top, hierName);
+    while (!path.empty()) {
+        Step& step = path.back();
+        if (step.nextChild == step.category->children.size()) {
+            hierName.resize(step.nameLength);
+            path.pop_back();
+            continue;
+        }
+        const Category& child = *step.category->children[step.nextChild++];
+        size_t before = hierName.size();
+        hierName += '/';
+        hierName += child.name;
+        appendRecords(out, child, hierName);
+        path.push_back({&child, 0, before});
+    }
 }
 
 }  // namespace
@@ -224,16 +277,18 @@ std::unique_ptr<CategoryFile> readCategoryFile(CategorySet& set, const std::stri
     file->set = &set;
     file->path = path;
     std::vector<PendingLink> pending;
-    if (!parseLines(in, *file, pending)) {
+    std::unordered_map<std::string, Category*> byHierName;
+    if (!parseLines(in, *file, pending, byHierName)) {
         status = in.bad() ? kDiskError : kBadFile;
         return nullptr;
     }
     for (const PendingLink& entry : pending) {
-        entry.link->target = findByHierName(file->topLevel, entry.targetHierName);
-        if (entry.link->target == nullptr) {
+        auto found = byHierName.find(entry.targetHierName);
+        if (found == byHierName.end()) {
             status = kBadFile;
             return nullptr;
         }
+        entry.link->target = found->second;
     }
     file->stamp = before;
     status = kOk;
@@ -248,7 +303,7 @@ std::string formatCategoryFile(const CategoryFile& file) {
         appendEscaped(out, *file.library);
         out += '\n';
     }
-    for (const auto& category : file.topLevel) appendCategory(out, *category);
+    for (const auto& category : file.topLevel) appendTree(out, *category);
     return out;
 }
 

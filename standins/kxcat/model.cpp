@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <deque>
 #include <new>
 #include <set>
 #include <unordered_map>
@@ -12,26 +11,31 @@
 namespace kxcat {
 namespace {
 
+// The engine's tables are never destroyed: a thread may still call in while the process exits,
+// and the report at exit reads them.
+
 // Keyed by address only: a handle is looked up here before anything reads through it.
 std::unordered_map<const void*, EngineObject*>& liveObjects() {
-    static std::unordered_map<const void*, EngineObject*> objects;
-    return objects;
+    static auto* objects = new std::unordered_map<const void*, EngineObject*>;
+    return *objects;
 }
 
-// Freed blocks waiting to be handed back; every delete runs under the engine lock.
+// Freed blocks waiting to be handed back, with the kind of object each held, oldest first from
+// heldNext once the ring is full. Fixed arrays, so that freeing never allocates. Every delete
+// runs under the engine lock.
 constexpr size_t kHeldBackBlocks = 1 << 16;
-
-std::deque<void*>& heldBack() {
-    static std::deque<void*> blocks;
-    return blocks;
-}
+void* heldBlocks[kHeldBackBlocks];
+Kind heldKinds[kHeldBackBlocks];
+size_t heldNext = 0;
+// The kind of the object whose destructor ran last, for the operator delete that follows it.
+Kind kindBeingFreed = Kind{};
 
 // The texts handed out for each object, keyed by its address, which is also the address of its
 // memory block: they go when the block is given back for reuse, not when the object goes. Each
 // text is kept once however often it is handed out.
 std::unordered_map<const void*, std::set<std::string>>& handedOut() {
-    static std::unordered_map<const void*, std::set<std::string>> texts;
-    return texts;
+    static auto* texts = new std::unordered_map<const void*, std::set<std::string>>;
+    return *texts;
 }
 
 }  // namespace
@@ -40,12 +44,37 @@ void* EngineObject::operator new(size_t size) { return ::operator new(size); }
 
 void EngineObject::operator delete(void* memory) {
     if (memory == nullptr) return;
-    heldBack().push_back(memory);
-    if (heldBack().size() > kHeldBackBlocks) {
-        handedOut().erase(heldBack().front());
-        ::operator delete(heldBack().front());
-        heldBack().pop_front();
+    void* oldest = heldBlocks[heldNext];
+    if (oldest != nullptr) {
+        handedOut().erase(oldest);
+        ::operator delete(oldest);
     }
+    heldBlocks[heldNext] = memory;
+    heldKinds[heldNext] = kindBeingFreed;
+    kindBeingFreed = Kind{};
+    heldNext = (heldNext + 1) % kHeldBackBlocks;
+}
+
+Kind freedKindOf(const void* handle) {
+    if (handle == nullptr) return Kind{};
+    for (size_t i = 0; i < kHeldBackBlocks; ++i) {
+        if (heldBlocks[i] == handle) return heldKinds[i];
+    }
+    return Kind{};
+}
+
+const char* kindName(Kind kind) {
+    switch (kind) {
+    case Kind::Set: return "category set";
+    case Kind::File: return "file";
+    case Kind::Category: return "category";
+    case Kind::Element: return "library object";
+    case Kind::Property: return "property";
+    case Kind::Include: return "include";
+    case Kind::Link: return "link";
+    case Kind::Iterator: return "iterator";
+    }
+    return "unknown handle";
 }
 
 std::mutex& engineLock() {
@@ -57,7 +86,10 @@ EngineObject::EngineObject(Kind objectKind) : kind(objectKind) {
     liveObjects().emplace(static_cast<const void*>(this), this);
 }
 
-EngineObject::~EngineObject() { liveObjects().erase(static_cast<const void*>(this)); }
+EngineObject::~EngineObject() {
+    liveObjects().erase(static_cast<const void*>(this));
+    kindBeingFreed = kind;
+}
 
 EngineObject* findLive(const void* handle) {
     if (handle == nullptr) return nullptr;
@@ -85,9 +117,27 @@ const char* handOut(const EngineObject& owner, const std::optional<std::string>&
 }
 
 CategorySet::~CategorySet() {
-    for (EngineObject* object : liveOfKind(Kind::Set)) {
-        auto* other = static_cast<CategorySet*>(object);
+    // Walked in place: a destructor must not allocate.
+    for (const auto& entry : liveObjects()) {
+        if (entry.second->kind != Kind::Set) continue;
+        auto* other = static_cast<CategorySet*>(entry.second);
         if (other->parent == this) other->parent = nullptr;
+    }
+}
+
+Category::~Category() {
+    // The subtree goes leaf by leaf, climbing back by the parent links, so that freeing a deep
+    // tree takes no stack per level and allocates nothing.
+    Category* node = this;
+    while (true) {
+        if (!node->children.empty()) {
+            node = node->children.back().get();
+            continue;
+        }
+        if (node == this) return;
+        Category* up = node->parent;
+        up->children.pop_back();
+        node = up;
     }
 }
 
@@ -135,8 +185,17 @@ std::string diskPathOf(const CategoryFile& file) {
     return resolvePath(directoryOf(diskPathOf(*file.includedBy->owner->file)), file.path);
 }
 
-void setHierName(Category& category) {
-    category.hierName = category.parent == nullptr ? category.name : category.parent->hierName + "/" + category.name;
+std::string hierNameOf(const Category& category) {
+    size_t length = 0;
+    for (const Category* at = &category; at != nullptr; at = at->parent) length += at->name.size() + 1;
+    std::string hierName(length - 1, '/');
+    size_t end = hierName.size();
+    for (const Category* at = &category; at != nullptr; at = at->parent) {
+        end -= at->name.size();
+        hierName.replace(end, at->name.size(), at->name);
+        if (end > 0) --end;
+    }
+    return hierName;
 }
 
 Category* findChild(const std::vector<std::unique_ptr<Category>>& level, const std::string& name) {

@@ -36,7 +36,11 @@ enum Status : int {
     kDiskError = 2,    // a file could not be read, written or renamed
     kBadFile = 3,      // syntax error, unknown record, dangling reference in a category file
     kConflict = 4,     // duplicate name, category with subcategories, unsaved edits, read-only file
+    kOutOfMemory = 5,  // the operation could not get the memory it needed; nothing changed
 };
+
+// What a report calls each kind of handle.
+const char* kindName(Kind kind);
 
 std::mutex& engineLock();
 
@@ -65,7 +69,11 @@ T* liveAs(const void* handle, Kind kind) {
     return object != nullptr && object->kind == kind ? static_cast<T*>(object) : nullptr;
 }
 
-// Every live object of one kind (used to unhook child sets when their parent goes).
+// The kind of object a freed handle named while its memory is still held back; Kind{} (0) for
+// any other handle.
+Kind freedKindOf(const void* handle);
+
+// Every live object of one kind.
 std::vector<EngineObject*> liveOfKind(Kind kind);
 
 // A text of owner handed out in modified UTF-8 (null for none). A caller reads it after the
@@ -115,10 +123,10 @@ struct Link : EngineObject {
 
 struct Category : EngineObject {
     Category() : EngineObject(Kind::Category) {}
+    ~Category() override;
     CategoryFile* file = nullptr;
     Category* parent = nullptr;  // null for a top-level category
     std::string name;
-    std::string hierName;  // parent's hierarchical name, '/', name
     std::vector<std::unique_ptr<Category>> children;
     std::vector<std::unique_ptr<Element>> elements;
     std::vector<std::unique_ptr<Property>> properties;
@@ -175,7 +183,9 @@ std::string baseNameOf(const std::string& path);
 // The path that disk queries about a file use.
 std::string diskPathOf(const CategoryFile& file);
 
-void setHierName(Category& category);
+// `top/sub/leaf`: made when asked for, as a stored one per category would cost memory that
+// grows with the square of a tree's depth.
+std::string hierNameOf(const Category& category);
 Category* findChild(const std::vector<std::unique_ptr<Category>>& level, const std::string& name);
 Category* findByHierName(const std::vector<std::unique_ptr<Category>>& level, const std::string& hierName);
 

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 #include <set>
+#include <unordered_set>
 
 #include "model.h"
 #include "texts.h"
@@ -24,24 +26,52 @@ constexpr int kDeepWalk = 0x100;
 
 using Guard = std::lock_guard<std::mutex>;
 
+
+// Runs one operation under the engine lock. No exception leaves it: a failed allocation (or
+// anything else thrown) answers failure, and each operation changes nothing before the last
+// step that can throw.
+template <typename Result, typename Body>
+Result engineCall(const char* operation, Result failure, Body body) noexcept {
+    try {
+        Guard guard(engineLock());
+        static_cast<void>(operation);
+        return body();
+    } catch (...) {
+        return failure;
+    }
+}
+
+// The live object behind a handle the caller passed, of one of the kinds given (any kind when
+// none is); null otherwise.
+EngineObject* argument(const void* handle, std::initializer_list<Kind> kinds = {}, Kind = Kind{}) {
+    EngineObject* object = findLive(handle);
+    if (object == nullptr) return nullptr;
+    if (kinds.size() == 0 || std::find(kinds.begin(), kinds.end(), object->kind) != kinds.end()) return object;
+    return nullptr;
+}
+
+template <typename T>
+T* argumentAs(const void* handle, Kind kind, Kind freedBy = Kind{}) {
+    return static_cast<T*>(argument(handle, {kind}, freedBy));
+}
+
 // A file that belongs to a set's file list (not the unread file an include names).
 CategoryFile* liveMemberFile(void* handle) {
-    auto* file = liveAs<CategoryFile>(handle, Kind::File);
+    auto* file = argumentAs<CategoryFile>(handle, Kind::File);
     return file != nullptr && file->includedBy == nullptr ? file : nullptr;
 }
 
 // True when scope (a set or a member file) holds category.
 bool scopeHolds(void* scope, const Category& category) {
-    EngineObject* object = findLive(scope);
+    EngineObject* object = argument(scope, {Kind::Set, Kind::File});
     if (object == nullptr) return false;
     if (object->kind == Kind::File) return category.file == object;
-    if (object->kind == Kind::Set) return category.file->set == object;
-    return false;
+    return category.file->set == object;
 }
 
 // The category a two-handle edit works on: second, which scope must hold.
 Category* categoryInScope(void* scope, void* second) {
-    auto* category = liveAs<Category>(second, Kind::Category);
+    auto* category = argumentAs<Category>(second, Kind::Category);
     return category != nullptr && scopeHolds(scope, *category) ? category : nullptr;
 }
 
@@ -56,9 +86,18 @@ bool eraseOwned(std::vector<std::unique_ptr<T>>& owned, const T* item) {
     return true;
 }
 
+// category and everything below it, parents before children, in order; with a stack of its own,
+// as a file may nest categories deeper than any call stack holds.
 void collectSubtree(Category& category, std::vector<Category*>& out) {
-    out.push_back(&category);
-    for (auto& child : category.children) collectSubtree(*child, out);
+    std::vector<Category*> pending{&category};
+    while (!pending.empty()) {
+        Category* next = pending.back();
+        pending.pop_back();
+        out.push_back(next);
+        for (auto child = next->children.rbegin(); child != next->children.rend(); ++child) {
+            pending.push_back(child->get());
+        }
+    }
 }
 
 void collectLevel(std::vector<std::unique_ptr<Category>>& level, bool deep, std::vector<Category*>& out) {
@@ -196,9 +235,8 @@ bool writeAll(int fd, const std::string& text) {
 // Writes text next to target under a temporary name; the path of the temporary, or empty.
 std::string writeTemporary(const std::string& target, const std::string& text) {
     if (!isDiskPath(target)) return std::string();
-    std::string pattern = target + ".kxtmp.XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
+    // mkstemp fills in the name in place: nothing is allocated once the temporary exists.
+    std::string name = target + ".kxtmp.XXXXXX";
     int fd = mkstemp(name.data());
     if (fd < 0) return std::string();
     struct stat existing {};
@@ -206,10 +244,10 @@ std::string writeTemporary(const std::string& target, const std::string& text) {
     bool ok = fchmod(fd, mode) == 0 && writeAll(fd, text) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (!ok) {
-        unlink(name.data());
+        unlink(name.c_str());
         return std::string();
     }
-    return std::string(name.data());
+    return name;
 }
 
 int readOnlyAnswer(const std::string& path) {
@@ -231,552 +269,604 @@ int readOnlyAnswer(const std::string& path) {
 extern "C" {
 
 int kxCatInit(void* reserved1, void* reserved2, const char* text, void* handle, void** set) {
-    Guard guard(engineLock());
-    if (reserved1 != nullptr || reserved2 != nullptr || set == nullptr) return kBadArgument;
-    std::string root;
-    if (text == nullptr || text[0] == '\0' || !textIn(text, root)) return kBadArgument;
-    CategorySet* parent = nullptr;
-    if (handle != nullptr) {
-        parent = liveAs<CategorySet>(handle, Kind::Set);
-        if (parent == nullptr) return kBadArgument;
-    }
-    auto* created = new CategorySet();
-    created->parent = parent;
-    created->root = parent == nullptr ? root : resolvePath(parent->root, root);
-    *set = created->handle();
-    return kOk;
+    return engineCall<int>("kxCatInit", kOutOfMemory, [&]() -> int {
+        if (reserved1 != nullptr || reserved2 != nullptr || set == nullptr) return kBadArgument;
+        std::string root;
+        if (text == nullptr || text[0] == '\0' || !textIn(text, root)) return kBadArgument;
+        CategorySet* parent = nullptr;
+        if (handle != nullptr) {
+            parent = argumentAs<CategorySet>(handle, Kind::Set);
+            if (parent == nullptr) return kBadArgument;
+        }
+        std::string resolved = parent == nullptr ? root : resolvePath(parent->root, root);
+        auto* created = new CategorySet();
+        created->parent = parent;
+        created->root = std::move(resolved);
+        *set = created->handle();
+        return kOk;
+    });
 }
 
 int kxCatFreeHandle(void* handle) {
-    Guard guard(engineLock());
-    auto* set = liveAs<CategorySet>(handle, Kind::Set);
-    if (set == nullptr) return kBadArgument;
-    delete set;
-    return kOk;
+    return engineCall<int>("kxCatFreeHandle", kOutOfMemory, [&]() -> int {
+        auto* set = argumentAs<CategorySet>(handle, Kind::Set, Kind::Set);
+        if (set == nullptr) return kBadArgument;
+        delete set;
+        return kOk;
+    });
 }
 
 int kxCatSave(void* handle, const char* first, const char* second) {
-    Guard guard(engineLock());
-    auto* set = liveAs<CategorySet>(handle, Kind::Set);
-    std::optional<std::string> directory, library;
-    if (set == nullptr || !textIn(first, directory) || !textIn(second, library)) return kBadArgument;
-    const bool inPlace = !directory;
+    return engineCall<int>("kxCatSave", kOutOfMemory, [&]() -> int {
+        auto* set = argumentAs<CategorySet>(handle, Kind::Set);
+        std::optional<std::string> directory, library;
+        if (set == nullptr || !textIn(first, directory) || !textIn(second, library)) return kBadArgument;
+        const bool inPlace = !directory;
 
-    struct Pending {
-        CategoryFile* file;
-        std::string target;
-        std::string temporary;
-    };
-    std::vector<Pending> pending;
-    std::set<std::string> targets;
-    for (auto& file : set->files) {
-        if (library && file->library != library) continue;
-        std::string target =
-            inPlace ? file->path : resolvePath(resolvePath(set->root, *directory), baseNameOf(file->path));
-        if (!targets.insert(target).second) return kConflict;
-        if (inPlace) {
-            // Never write over a file that is read-only or that someone changed since it was read.
-            if (readOnlyAnswer(target) == 1) return kConflict;
-            if (stampOf(target) != file->stamp) return kConflict;
+        struct Pending {
+            CategoryFile* file;
+            std::string target;
+            std::string temporary;
+        };
+        std::vector<Pending> pending;
+        std::set<std::string> targets;
+        for (auto& file : set->files) {
+            if (library && file->library != library) continue;
+            std::string target =
+                inPlace ? file->path : resolvePath(resolvePath(set->root, *directory), baseNameOf(file->path));
+            if (!targets.insert(target).second) return kConflict;
+            if (inPlace) {
+                // Never write over a file that is read-only or that someone changed since it was read.
+                if (readOnlyAnswer(target) == 1) return kConflict;
+                if (stampOf(target) != file->stamp) return kConflict;
+            }
+            pending.push_back({file.get(), target, std::string()});
         }
-        pending.push_back({file.get(), target, std::string()});
-    }
 
-    auto dropTemporaries = [&pending](size_t from) {
-        for (size_t i = from; i < pending.size(); ++i) {
-            if (!pending[i].temporary.empty()) unlink(pending[i].temporary.c_str());
-        }
-    };
-    for (auto& entry : pending) {
-        entry.temporary = writeTemporary(entry.target, formatCategoryFile(*entry.file));
-        if (entry.temporary.empty()) {
+        auto dropTemporaries = [&pending](size_t from) {
+            for (size_t i = from; i < pending.size(); ++i) {
+                if (!pending[i].temporary.empty()) unlink(pending[i].temporary.c_str());
+            }
+        };
+        try {
+            for (auto& entry : pending) {
+                entry.temporary = writeTemporary(entry.target, formatCategoryFile(*entry.file));
+                if (entry.temporary.empty()) {
+                    dropTemporaries(0);
+                    return kDiskError;
+                }
+            }
+        } catch (...) {
             dropTemporaries(0);
-            return kDiskError;
+            throw;
         }
-    }
-    // Each file is replaced whole by a rename: a reader sees the old file or the new one.
-    for (size_t i = 0; i < pending.size(); ++i) {
-        Pending& entry = pending[i];
-        if (rename(entry.temporary.c_str(), entry.target.c_str()) != 0) {
-            dropTemporaries(i);
-            return kDiskError;
+        // Each file is replaced whole by a rename: a reader sees the old file or the new one.
+        for (size_t i = 0; i < pending.size(); ++i) {
+            Pending& entry = pending[i];
+            if (rename(entry.temporary.c_str(), entry.target.c_str()) != 0) {
+                dropTemporaries(i);
+                return kDiskError;
+            }
+            if (inPlace) {
+                entry.file->modified = false;
+                entry.file->stamp = stampOf(entry.target);
+            }
         }
-        if (inPlace) {
-            entry.file->modified = false;
-            entry.file->stamp = stampOf(entry.target);
-        }
-    }
-    return kOk;
+        return kOk;
+    });
 }
 
 int kxCatAddCatFile(void* handle, const char* first, const char* second, void** out) {
-    Guard guard(engineLock());
-    auto* set = liveAs<CategorySet>(handle, Kind::Set);
-    std::string name;
-    std::optional<std::string> library;
-    if (set == nullptr || first == nullptr || first[0] == '\0' || out == nullptr) return kBadArgument;
-    if (!textIn(first, name) || !textIn(second, library)) return kBadArgument;
-    std::string path = resolvePath(set->root, name);
-    if (fileWithPath(*set, path) != nullptr) return kConflict;
-    int status = kOk;
-    std::unique_ptr<CategoryFile> file = readCategoryFile(*set, path, status);
-    if (file == nullptr) return status;
-    if (library) file->library = std::move(library);
-    *out = file->handle();
-    set->files.push_back(std::move(file));
-    return kOk;
+    return engineCall<int>("kxCatAddCatFile", kOutOfMemory, [&]() -> int {
+        auto* set = argumentAs<CategorySet>(handle, Kind::Set);
+        std::string name;
+        std::optional<std::string> library;
+        if (set == nullptr || first == nullptr || first[0] == '\0' || out == nullptr) return kBadArgument;
+        if (!textIn(first, name) || !textIn(second, library)) return kBadArgument;
+        std::string path = resolvePath(set->root, name);
+        if (fileWithPath(*set, path) != nullptr) return kConflict;
+        int status = kOk;
+        std::unique_ptr<CategoryFile> file = readCategoryFile(*set, path, status);
+        if (file == nullptr) return status;
+        if (library) file->library = std::move(library);
+        void* fileHandle = file->handle();
+        set->files.push_back(std::move(file));
+        *out = fileHandle;
+        return kOk;
+    });
 }
 
 int kxCatIsModified(void* handle) {
-    Guard guard(engineLock());
-    auto* set = liveAs<CategorySet>(handle, Kind::Set);
-    if (set == nullptr) return -1;
-    for (auto& file : set->files) {
-        if (file->modified) return 1;
-    }
-    return 0;
+    return engineCall<int>("kxCatIsModified", -1, [&]() -> int {
+        auto* set = argumentAs<CategorySet>(handle, Kind::Set);
+        if (set == nullptr) return -1;
+        for (auto& file : set->files) {
+            if (file->modified) return 1;
+        }
+        return 0;
+    });
 }
 
 int kxCatNeedRefresh(void* handle) {
-    Guard guard(engineLock());
-    auto* set = liveAs<CategorySet>(handle, Kind::Set);
-    if (set == nullptr) return -1;
-    for (auto& file : set->files) {
-        if (stampOf(file->path) != file->stamp) return 1;
-    }
-    return 0;
+    return engineCall<int>("kxCatNeedRefresh", -1, [&]() -> int {
+        auto* set = argumentAs<CategorySet>(handle, Kind::Set);
+        if (set == nullptr) return -1;
+        for (auto& file : set->files) {
+            if (stampOf(file->path) != file->stamp) return 1;
+        }
+        return 0;
+    });
 }
 
 int kxCatIsFileReadOnly(void* handle) {
-    Guard guard(engineLock());
-    auto* file = liveAs<CategoryFile>(handle, Kind::File);
-    if (file == nullptr) return -1;
-    return readOnlyAnswer(diskPathOf(*file));
+    return engineCall<int>("kxCatIsFileReadOnly", -1, [&]() -> int {
+        auto* file = argumentAs<CategoryFile>(handle, Kind::File);
+        if (file == nullptr) return -1;
+        return readOnlyAnswer(diskPathOf(*file));
+    });
 }
 
 int kxCatAppendFileList(void* handle, const char* const* table, int flag) {
-    Guard guard(engineLock());
-    auto* set = liveAs<CategorySet>(handle, Kind::Set);
-    if (set == nullptr || table == nullptr || (flag != 0 && flag != 1)) return 0;
-    std::vector<std::string> paths;
-    if (!tablePaths(*set, table, paths)) return 0;
-    std::vector<std::unique_ptr<CategoryFile>> read;
-    std::vector<CategoryFile*> kept;
-    if (readFileList(*set, paths, flag == 1, read, kept) != kOk) return 0;
-    if (!kept.empty() && flag == 0) return 0;
-    for (auto& file : read) set->files.push_back(std::move(file));
-    return 1;
+    return engineCall<int>("kxCatAppendFileList", 0, [&]() -> int {
+        auto* set = argumentAs<CategorySet>(handle, Kind::Set);
+        if (set == nullptr || table == nullptr || (flag != 0 && flag != 1)) return 0;
+        std::vector<std::string> paths;
+        if (!tablePaths(*set, table, paths)) return 0;
+        std::vector<std::unique_ptr<CategoryFile>> read;
+        std::vector<CategoryFile*> kept;
+        if (readFileList(*set, paths, flag == 1, read, kept) != kOk) return 0;
+        if (!kept.empty() && flag == 0) return 0;
+        set->files.reserve(set->files.size() + read.size());
+        for (auto& file : read) set->files.push_back(std::move(file));
+        return 1;
+    });
 }
 
 int kxCatSetFileList(void* handle, const char* const* table) {
-    Guard guard(engineLock());
-    auto* set = liveAs<CategorySet>(handle, Kind::Set);
-    if (set == nullptr || table == nullptr) return 0;
-    std::vector<std::string> paths;
-    if (!tablePaths(*set, table, paths)) return 0;
-    std::vector<std::unique_ptr<CategoryFile>> read;
-    std::vector<CategoryFile*> kept;
-    if (readFileList(*set, paths, false, read, kept) != kOk) return 0;
-    // Dropping a file with unsaved edits would lose them: such a list is refused.
-    for (auto& file : set->files) {
-        bool keeps = std::find(kept.begin(), kept.end(), file.get()) != kept.end();
-        if (!keeps && file->modified) return 0;
-    }
-    // The new list in table order: kept files keep their handles, new ones were just read.
-    std::vector<std::unique_ptr<CategoryFile>> files;
-    size_t nextRead = 0;
-    for (const std::string& path : paths) {
-        auto known =
-            std::find_if(set->files.begin(), set->files.end(),
-                         [&path](const std::unique_ptr<CategoryFile>& file) { return file && file->path == path; });
-        if (known != set->files.end()) {
-            files.push_back(std::move(*known));
-        } else {
-            files.push_back(std::move(read[nextRead++]));
+    return engineCall<int>("kxCatSetFileList", 0, [&]() -> int {
+        auto* set = argumentAs<CategorySet>(handle, Kind::Set);
+        if (set == nullptr || table == nullptr) return 0;
+        std::vector<std::string> paths;
+        if (!tablePaths(*set, table, paths)) return 0;
+        std::vector<std::unique_ptr<CategoryFile>> read;
+        std::vector<CategoryFile*> kept;
+        if (readFileList(*set, paths, false, read, kept) != kOk) return 0;
+        // Dropping a file with unsaved edits would lose them: such a list is refused.
+        for (auto& file : set->files) {
+            bool keeps = std::find(kept.begin(), kept.end(), file.get()) != kept.end();
+            if (!keeps && file->modified) return 0;
         }
-    }
-    set->files = std::move(files);
-    return 1;
+        // The new list in table order: kept files keep their handles, new ones were just read.
+        std::vector<std::unique_ptr<CategoryFile>> files;
+        files.reserve(paths.size());  // nothing below may throw once files start moving
+        size_t nextRead = 0;
+        for (const std::string& path : paths) {
+            auto known =
+                std::find_if(set->files.begin(), set->files.end(),
+                             [&path](const std::unique_ptr<CategoryFile>& file) { return file && file->path == path; });
+            if (known != set->files.end()) {
+                files.push_back(std::move(*known));
+            } else {
+                files.push_back(std::move(read[nextRead++]));
+            }
+        }
+        set->files = std::move(files);
+        return 1;
+    });
 }
 
 int kxCatInspectFile(void* handle, const char** path, const char** libraryName) {
-    Guard guard(engineLock());
-    auto* file = liveAs<CategoryFile>(handle, Kind::File);
-    if (file == nullptr || (path == nullptr && libraryName == nullptr)) return kBadArgument;
-    if (path != nullptr) *path = handOut(*file, file->path);
-    if (libraryName != nullptr) *libraryName = handOut(*file, file->library);
-    return kOk;
+    return engineCall<int>("kxCatInspectFile", kOutOfMemory, [&]() -> int {
+        auto* file = argumentAs<CategoryFile>(handle, Kind::File);
+        if (file == nullptr || (path == nullptr && libraryName == nullptr)) return kBadArgument;
+        // Both texts are made before either is written: out-parameters are written only on success.
+        const char* pathText = path != nullptr ? handOut(*file, file->path) : nullptr;
+        const char* libraryText = libraryName != nullptr ? handOut(*file, file->library) : nullptr;
+        if (path != nullptr) *path = pathText;
+        if (libraryName != nullptr) *libraryName = libraryText;
+        return kOk;
+    });
 }
 
 int kxCatInspectCat(void* handle, const char** name, void* reserved3, void* reserved4, void* reserved5,
                     void* reserved6) {
-    Guard guard(engineLock());
-    auto* category = liveAs<Category>(handle, Kind::Category);
-    if (category == nullptr || name == nullptr) return kBadArgument;
-    if (reserved3 != nullptr || reserved4 != nullptr || reserved5 != nullptr || reserved6 != nullptr) {
-        return kBadArgument;
-    }
-    *name = handOut(*category, category->name);
-    return kOk;
+    return engineCall<int>("kxCatInspectCat", kOutOfMemory, [&]() -> int {
+        auto* category = argumentAs<Category>(handle, Kind::Category);
+        if (category == nullptr || name == nullptr) return kBadArgument;
+        if (reserved3 != nullptr || reserved4 != nullptr || reserved5 != nullptr || reserved6 != nullptr) {
+            return kBadArgument;
+        }
+        *name = handOut(*category, category->name);
+        return kOk;
+    });
 }
 
 const char* kxCatGetHierCatName(void* handle) {
-    Guard guard(engineLock());
-    auto* category = liveAs<Category>(handle, Kind::Category);
-    return category == nullptr ? nullptr : handOut(*category, category->hierName);
+    return engineCall<const char*>("kxCatGetHierCatName", nullptr, [&]() -> const char* {
+        auto* category = argumentAs<Category>(handle, Kind::Category);
+        return category == nullptr ? nullptr : handOut(*category, hierNameOf(*category));
+    });
 }
 
 int kxCatInspectInclude(void* handle, void** file) {
-    Guard guard(engineLock());
-    auto* include = liveAs<Include>(handle, Kind::Include);
-    if (include == nullptr || file == nullptr) return kBadArgument;
-    *file = include->target->handle();
-    return kOk;
+    return engineCall<int>("kxCatInspectInclude", kOutOfMemory, [&]() -> int {
+        auto* include = argumentAs<Include>(handle, Kind::Include);
+        if (include == nullptr || file == nullptr) return kBadArgument;
+        *file = include->target->handle();
+        return kOk;
+    });
 }
 
 int kxCatInspectLink(void* handle, const char** name, void** category) {
-    Guard guard(engineLock());
-    auto* link = liveAs<Link>(handle, Kind::Link);
-    if (link == nullptr || (name == nullptr && category == nullptr)) return kBadArgument;
-    if (name != nullptr) *name = handOut(*link, link->name);
-    if (category != nullptr) *category = link->target->handle();
-    return kOk;
+    return engineCall<int>("kxCatInspectLink", kOutOfMemory, [&]() -> int {
+        auto* link = argumentAs<Link>(handle, Kind::Link);
+        if (link == nullptr || (name == nullptr && category == nullptr)) return kBadArgument;
+        const char* nameText = name != nullptr ? handOut(*link, link->name) : nullptr;
+        if (name != nullptr) *name = nameText;
+        if (category != nullptr) *category = link->target->handle();
+        return kOk;
+    });
 }
 
 int kxCatInspectProp(void* handle, const char** name, const char** value, void** file) {
-    Guard guard(engineLock());
-    auto* property = liveAs<Property>(handle, Kind::Property);
-    if (property == nullptr || (name == nullptr && value == nullptr && file == nullptr)) return kBadArgument;
-    if (name != nullptr) *name = handOut(*property, property->name);
-    if (value != nullptr) *value = handOut(*property, property->value);
-    if (file != nullptr) *file = property->owner->file->handle();
-    return kOk;
+    return engineCall<int>("kxCatInspectProp", kOutOfMemory, [&]() -> int {
+        auto* property = argumentAs<Property>(handle, Kind::Property);
+        if (property == nullptr || (name == nullptr && value == nullptr && file == nullptr)) return kBadArgument;
+        const char* nameText = name != nullptr ? handOut(*property, property->name) : nullptr;
+        const char* valueText = value != nullptr ? handOut(*property, property->value) : nullptr;
+        if (name != nullptr) *name = nameText;
+        if (value != nullptr) *value = valueText;
+        if (file != nullptr) *file = property->owner->file->handle();
+        return kOk;
+    });
 }
 
 int kxCatInspectElem(void* handle, const char** library, const char** cell, const char** view, const char** file,
                      void* reserved) {
-    Guard guard(engineLock());
-    auto* element = liveAs<Element>(handle, Kind::Element);
-    if (element == nullptr || reserved != nullptr) return kBadArgument;
-    auto hand = [element](const std::optional<std::string>& text, const char** out) {
-        if (out != nullptr) *out = handOut(*element, text);
-    };
-    hand(element->library, library);
-    hand(element->cell, cell);
-    hand(element->view, view);
-    hand(element->file, file);
-    return kOk;
+    return engineCall<int>("kxCatInspectElem", kOutOfMemory, [&]() -> int {
+        auto* element = argumentAs<Element>(handle, Kind::Element);
+        if (element == nullptr || reserved != nullptr) return kBadArgument;
+        const std::optional<std::string>* texts[] = {&element->library, &element->cell, &element->view, &element->file};
+        const char** outs[] = {library, cell, view, file};
+        const char* handed[4] = {};
+        for (size_t i = 0; i < 4; ++i) {
+            if (outs[i] != nullptr) handed[i] = handOut(*element, *texts[i]);
+        }
+        for (size_t i = 0; i < 4; ++i) {
+            if (outs[i] != nullptr) *outs[i] = handed[i];
+        }
+        return kOk;
+    });
 }
 
 void* kxCatGetIter(void* first, int value, void* second, void* third, void* reserved) {
-    Guard guard(engineLock());
-    EngineObject* container = findLive(first);
-    if (container == nullptr || reserved != nullptr || (value & ~(kDeepWalk | 0xFF)) != 0) return nullptr;
-    const bool deep = (value & kDeepWalk) != 0;
-    const int kind = value & 0xFF;
-    CategorySet* set = setOf(*container);
-    if (set == nullptr) return nullptr;
-    CategoryFile* onlyFile = nullptr;
-    if (second != nullptr) {
-        onlyFile = liveMemberFile(second);
-        if (onlyFile == nullptr || onlyFile->set != set) return nullptr;
-    }
-
-    std::vector<void*> items;
-    auto keep = [&items, onlyFile](EngineObject& object) {
-        if (onlyFile == nullptr || fileOf(object) == onlyFile) items.push_back(object.handle());
-    };
-    std::vector<Category*> categories;
-    switch (static_cast<Kind>(kind)) {
-    case Kind::File:
-        if (container->kind != Kind::Set || deep) return nullptr;
-        for (auto& file : set->files) keep(*file);
-        break;
-    case Kind::Category:
-        if (!categoriesBelow(*container, deep, categories)) return nullptr;
-        for (Category* category : categories) keep(*category);
-        break;
-    case Kind::Element:
-    case Kind::Property:
-    case Kind::Include:
-    case Kind::Link:
-        if (!categoriesInScope(*container, deep, categories)) return nullptr;
-        for (Category* category : categories) {
-            if (kind == static_cast<int>(Kind::Element)) {
-                for (auto& element : category->elements) keep(*element);
-            } else if (kind == static_cast<int>(Kind::Property)) {
-                for (auto& property : category->properties) keep(*property);
-            } else if (kind == static_cast<int>(Kind::Include)) {
-                for (auto& include : category->includes) keep(*include);
-            } else {
-                for (auto& link : category->links) keep(*link);
-            }
+    return engineCall<void*>("kxCatGetIter", nullptr, [&]() -> void* {
+        EngineObject* container = argument(first, {Kind::Set, Kind::File, Kind::Category});
+        if (container == nullptr || reserved != nullptr || (value & ~(kDeepWalk | 0xFF)) != 0) return nullptr;
+        const bool deep = (value & kDeepWalk) != 0;
+        const int kind = value & 0xFF;
+        CategorySet* set = setOf(*container);
+        if (set == nullptr) return nullptr;
+        CategoryFile* onlyFile = nullptr;
+        if (second != nullptr) {
+            onlyFile = liveMemberFile(second);
+            if (onlyFile == nullptr || onlyFile->set != set) return nullptr;
         }
-        break;
-    default: return nullptr;
-    }
 
-    size_t start = 0;
-    if (third != nullptr) {
-        auto after = std::find(items.begin(), items.end(), third);
-        if (after == items.end()) return nullptr;
-        start = static_cast<size_t>(after - items.begin()) + 1;
-    }
-    auto* iterator = new Iterator();
-    iterator->items.assign(items.begin() + static_cast<std::ptrdiff_t>(start), items.end());
-    return iterator->handle();
+        std::vector<void*> items;
+        auto keep = [&items, onlyFile](EngineObject& object) {
+            if (onlyFile == nullptr || fileOf(object) == onlyFile) items.push_back(object.handle());
+        };
+        std::vector<Category*> categories;
+        switch (static_cast<Kind>(kind)) {
+        case Kind::File:
+            if (container->kind != Kind::Set || deep) return nullptr;
+            for (auto& file : set->files) keep(*file);
+            break;
+        case Kind::Category:
+            if (!categoriesBelow(*container, deep, categories)) return nullptr;
+            for (Category* category : categories) keep(*category);
+            break;
+        case Kind::Element:
+        case Kind::Property:
+        case Kind::Include:
+        case Kind::Link:
+            if (!categoriesInScope(*container, deep, categories)) return nullptr;
+            for (Category* category : categories) {
+                if (kind == static_cast<int>(Kind::Element)) {
+                    for (auto& element : category->elements) keep(*element);
+                } else if (kind == static_cast<int>(Kind::Property)) {
+                    for (auto& property : category->properties) keep(*property);
+                } else if (kind == static_cast<int>(Kind::Include)) {
+                    for (auto& include : category->includes) keep(*include);
+                } else {
+                    for (auto& link : category->links) keep(*link);
+                }
+            }
+            break;
+        default: return nullptr;
+        }
+
+        size_t start = 0;
+        if (third != nullptr) {
+            if (argument(third) == nullptr) return nullptr;
+            auto after = std::find(items.begin(), items.end(), third);
+            if (after == items.end()) return nullptr;
+            start = static_cast<size_t>(after - items.begin()) + 1;
+        }
+        auto iterator = std::make_unique<Iterator>();
+        iterator->items.assign(items.begin() + static_cast<std::ptrdiff_t>(start), items.end());
+        return iterator.release()->handle();
+    });
 }
 
 void* kxCatIterNext(void* handle) {
-    Guard guard(engineLock());
-    auto* iterator = liveAs<Iterator>(handle, Kind::Iterator);
-    if (iterator == nullptr) return nullptr;
-    // Objects removed since the walk began are passed over, never handed out.
-    while (iterator->next < iterator->items.size()) {
-        void* item = iterator->items[iterator->next++];
-        if (findLive(item) != nullptr) return item;
-    }
-    return nullptr;
+    return engineCall<void*>("kxCatIterNext", nullptr, [&]() -> void* {
+        auto* iterator = argumentAs<Iterator>(handle, Kind::Iterator);
+        if (iterator == nullptr) return nullptr;
+        // Objects removed since the walk began are passed over, never handed out.
+        while (iterator->next < iterator->items.size()) {
+            void* item = iterator->items[iterator->next++];
+            if (findLive(item) != nullptr) return item;
+        }
+        return nullptr;
+    });
 }
 
 int kxCatFreeIter(void* handle) {
-    Guard guard(engineLock());
-    auto* iterator = liveAs<Iterator>(handle, Kind::Iterator);
-    if (iterator == nullptr) return kBadArgument;
-    delete iterator;
-    return kOk;
+    return engineCall<int>("kxCatFreeIter", kOutOfMemory, [&]() -> int {
+        auto* iterator = argumentAs<Iterator>(handle, Kind::Iterator, Kind::Iterator);
+        if (iterator == nullptr) return kBadArgument;
+        delete iterator;
+        return kOk;
+    });
 }
 
 int kxCatGetSpecType(void* handle) {
-    Guard guard(engineLock());
-    EngineObject* object = findLive(handle);
-    return object == nullptr ? 0 : static_cast<int>(object->kind);
+    return engineCall<int>("kxCatGetSpecType", 0, [&]() -> int {
+        EngineObject* object = argument(handle);
+        return object == nullptr ? 0 : static_cast<int>(object->kind);
+    });
 }
 
 void* kxCatGetParent(void* handle) {
-    Guard guard(engineLock());
-    EngineObject* object = findLive(handle);
-    if (object == nullptr) return nullptr;
-    switch (object->kind) {
-    case Kind::Set: {
-        CategorySet* parent = static_cast<CategorySet*>(object)->parent;
-        return parent == nullptr ? nullptr : parent->handle();
-    }
-    case Kind::File: {
-        auto* file = static_cast<CategoryFile*>(object);
-        return file->includedBy != nullptr ? file->includedBy->handle() : file->set->handle();
-    }
-    case Kind::Category: {
-        auto* category = static_cast<Category*>(object);
-        return category->parent != nullptr ? category->parent->handle() : category->file->handle();
-    }
-    case Kind::Element: return static_cast<Element*>(object)->owner->handle();
-    case Kind::Property: return static_cast<Property*>(object)->owner->handle();
-    case Kind::Include: return static_cast<Include*>(object)->owner->handle();
-    case Kind::Link: return static_cast<Link*>(object)->owner->handle();
-    default: return nullptr;
-    }
+    return engineCall<void*>("kxCatGetParent", nullptr, [&]() -> void* {
+        EngineObject* object = argument(handle);
+        if (object == nullptr) return nullptr;
+        switch (object->kind) {
+        case Kind::Set: {
+            CategorySet* parent = static_cast<CategorySet*>(object)->parent;
+            return parent == nullptr ? nullptr : parent->handle();
+        }
+        case Kind::File: {
+            auto* file = static_cast<CategoryFile*>(object);
+            return file->includedBy != nullptr ? file->includedBy->handle() : file->set->handle();
+        }
+        case Kind::Category: {
+            auto* category = static_cast<Category*>(object);
+            return category->parent != nullptr ? category->parent->handle() : category->file->handle();
+        }
+        case Kind::Element: return static_cast<Element*>(object)->owner->handle();
+        case Kind::Property: return static_cast<Property*>(object)->owner->handle();
+        case Kind::Include: return static_cast<Include*>(object)->owner->handle();
+        case Kind::Link: return static_cast<Link*>(object)->owner->handle();
+        default: return nullptr;
+        }
+    });
 }
 
 void* kxCatFindCat(void* first, void* second, const char* name) {
-    Guard guard(engineLock());
-    std::string hierName;
-    if (name == nullptr || name[0] == '\0' || !textIn(name, hierName)) return nullptr;
-    EngineObject* scope = findLive(first);
-    if (scope == nullptr || (scope->kind != Kind::Set && scope->kind != Kind::File)) return nullptr;
-    if (second != nullptr) {
-        Category* under = categoryInScope(first, second);
-        if (under == nullptr) return nullptr;
-        Category* found = findByHierName(under->children, hierName);
-        return found == nullptr ? nullptr : found->handle();
-    }
-    if (scope->kind == Kind::File) {
-        Category* found = findByHierName(static_cast<CategoryFile*>(scope)->topLevel, hierName);
-        return found == nullptr ? nullptr : found->handle();
-    }
-    for (auto& file : static_cast<CategorySet*>(scope)->files) {
-        if (Category* found = findByHierName(file->topLevel, hierName)) return found->handle();
-    }
-    return nullptr;
+    return engineCall<void*>("kxCatFindCat", nullptr, [&]() -> void* {
+        std::string hierName;
+        if (name == nullptr || name[0] == '\0' || !textIn(name, hierName)) return nullptr;
+        EngineObject* scope = argument(first, {Kind::Set, Kind::File});
+        if (scope == nullptr || (scope->kind != Kind::Set && scope->kind != Kind::File)) return nullptr;
+        if (second != nullptr) {
+            Category* under = categoryInScope(first, second);
+            if (under == nullptr) return nullptr;
+            Category* found = findByHierName(under->children, hierName);
+            return found == nullptr ? nullptr : found->handle();
+        }
+        if (scope->kind == Kind::File) {
+            Category* found = findByHierName(static_cast<CategoryFile*>(scope)->topLevel, hierName);
+            return found == nullptr ? nullptr : found->handle();
+        }
+        for (auto& file : static_cast<CategorySet*>(scope)->files) {
+            if (Category* found = findByHierName(file->topLevel, hierName)) return found->handle();
+        }
+        return nullptr;
+    });
 }
 
 int kxCatAddCat(void* first, void* second, const char* name, void** out) {
-    Guard guard(engineLock());
-    CategoryFile* file = liveMemberFile(first);
-    std::string text;
-    if (file == nullptr || out == nullptr || name == nullptr || !textIn(name, text)) return kBadArgument;
-    if (!isValidName(text)) return kBadArgument;
-    Category* parent = nullptr;
-    if (second != nullptr) {
-        parent = liveAs<Category>(second, Kind::Category);
-        if (parent == nullptr || parent->file != file) return kBadArgument;
-    }
-    auto& level = parent == nullptr ? file->topLevel : parent->children;
-    if (findChild(level, text) != nullptr) return kConflict;
-    auto category = std::make_unique<Category>();
-    category->file = file;
-    category->parent = parent;
-    category->name = std::move(text);
-    setHierName(*category);
-    *out = category->handle();
-    level.push_back(std::move(category));
-    file->modified = true;
-    return kOk;
+    return engineCall<int>("kxCatAddCat", kOutOfMemory, [&]() -> int {
+        CategoryFile* file = liveMemberFile(first);
+        std::string text;
+        if (file == nullptr || out == nullptr || name == nullptr || !textIn(name, text)) return kBadArgument;
+        if (!isValidName(text)) return kBadArgument;
+        Category* parent = nullptr;
+        if (second != nullptr) {
+            parent = argumentAs<Category>(second, Kind::Category);
+            if (parent == nullptr || parent->file != file) return kBadArgument;
+        }
+        auto& level = parent == nullptr ? file->topLevel : parent->children;
+        if (findChild(level, text) != nullptr) return kConflict;
+        auto category = std::make_unique<Category>();
+        category->file = file;
+        category->parent = parent;
+        category->name = std::move(text);
+        void* handle = category->handle();
+        level.push_back(std::move(category));
+        *out = handle;
+        file->modified = true;
+        return kOk;
+    });
 }
 
 int kxCatRemoveCat(void* first, void* second, int flag) {
-    Guard guard(engineLock());
-    Category* category = categoryInScope(first, second);
-    if (category == nullptr || (flag != 0 && flag != 1)) return kBadArgument;
-    if (flag == 0 && !category->children.empty()) return kConflict;
-    std::vector<Category*> going;
-    collectSubtree(*category, going);
-    // Links from the rest of the file into the removed categories go with them.
-    std::vector<Category*> all;
-    collectLevel(category->file->topLevel, true, all);
-    for (Category* other : all) {
-        auto& links = other->links;
-        links.erase(std::remove_if(links.begin(), links.end(),
-                                   [&going](const std::unique_ptr<Link>& link) {
-                                       return std::find(going.begin(), going.end(), link->target) != going.end();
-                                   }),
-                    links.end());
-    }
-    CategoryFile* file = category->file;
-    auto& level = category->parent == nullptr ? file->topLevel : category->parent->children;
-    eraseOwned(level, category);
-    file->modified = true;
-    return kOk;
+    return engineCall<int>("kxCatRemoveCat", kOutOfMemory, [&]() -> int {
+        Category* category = categoryInScope(first, second);
+        if (category == nullptr || (flag != 0 && flag != 1)) return kBadArgument;
+        if (flag == 0 && !category->children.empty()) return kConflict;
+        std::vector<Category*> subtree;
+        collectSubtree(*category, subtree);
+        const std::unordered_set<Category*> going(subtree.begin(), subtree.end());
+        // Links from the rest of the file into the removed categories go with them.
+        std::vector<Category*> all;
+        collectLevel(category->file->topLevel, true, all);
+        for (Category* other : all) {
+            auto& links = other->links;
+            links.erase(
+                std::remove_if(links.begin(), links.end(),
+                               [&going](const std::unique_ptr<Link>& link) { return going.count(link->target) != 0; }),
+                links.end());
+        }
+        CategoryFile* file = category->file;
+        auto& level = category->parent == nullptr ? file->topLevel : category->parent->children;
+        eraseOwned(level, category);
+        file->modified = true;
+        return kOk;
+    });
 }
 
 int kxCatAddElem(void* first, void* second, const char* library, const char* cell, const char* view, const char* file,
                  void** out) {
-    Guard guard(engineLock());
-    Category* category = categoryInScope(first, second);
-    if (category == nullptr || out == nullptr) return kBadArgument;
-    if (library == nullptr && cell == nullptr && view == nullptr && file == nullptr) return kBadArgument;
-    std::optional<std::string> texts[4];
-    if (!textIn(library, texts[0]) || !textIn(cell, texts[1]) || !textIn(view, texts[2]) || !textIn(file, texts[3])) {
-        return kBadArgument;
-    }
-    for (auto& other : category->elements) {
-        if (other->library == texts[0] && other->cell == texts[1] && other->view == texts[2] &&
-            other->file == texts[3]) {
-            return kConflict;
+    return engineCall<int>("kxCatAddElem", kOutOfMemory, [&]() -> int {
+        Category* category = categoryInScope(first, second);
+        if (category == nullptr || out == nullptr) return kBadArgument;
+        if (library == nullptr && cell == nullptr && view == nullptr && file == nullptr) return kBadArgument;
+        std::optional<std::string> texts[4];
+        if (!textIn(library, texts[0]) || !textIn(cell, texts[1]) || !textIn(view, texts[2]) ||
+            !textIn(file, texts[3])) {
+            return kBadArgument;
         }
-    }
-    auto element = std::make_unique<Element>();
-    element->owner = category;
-    element->library = std::move(texts[0]);
-    element->cell = std::move(texts[1]);
-    element->view = std::move(texts[2]);
-    element->file = std::move(texts[3]);
-    *out = element->handle();
-    category->elements.push_back(std::move(element));
-    markModified(*category);
-    return kOk;
+        for (auto& other : category->elements) {
+            if (other->library == texts[0] && other->cell == texts[1] && other->view == texts[2] &&
+                other->file == texts[3]) {
+                return kConflict;
+            }
+        }
+        auto element = std::make_unique<Element>();
+        element->owner = category;
+        element->library = std::move(texts[0]);
+        element->cell = std::move(texts[1]);
+        element->view = std::move(texts[2]);
+        element->file = std::move(texts[3]);
+        void* handle = element->handle();
+        category->elements.push_back(std::move(element));
+        *out = handle;
+        markModified(*category);
+        return kOk;
+    });
 }
 
 int kxCatRemoveElem(void* first, void* second) {
-    Guard guard(engineLock());
-    auto* category = liveAs<Category>(first, Kind::Category);
-    auto* element = liveAs<Element>(second, Kind::Element);
-    if (category == nullptr || element == nullptr || element->owner != category) return kBadArgument;
-    eraseOwned(category->elements, element);
-    markModified(*category);
-    return kOk;
+    return engineCall<int>("kxCatRemoveElem", kOutOfMemory, [&]() -> int {
+        auto* category = argumentAs<Category>(first, Kind::Category);
+        auto* element = argumentAs<Element>(second, Kind::Element);
+        if (category == nullptr || element == nullptr || element->owner != category) return kBadArgument;
+        eraseOwned(category->elements, element);
+        markModified(*category);
+        return kOk;
+    });
 }
 
 int kxCatAddProp(void* first, void* second, const char* name, const char* value) {
-    Guard guard(engineLock());
-    Category* category = categoryInScope(first, second);
-    std::string propertyName, propertyValue;
-    if (category == nullptr || name == nullptr || name[0] == '\0' || value == nullptr) return kBadArgument;
-    if (!textIn(name, propertyName) || !textIn(value, propertyValue)) return kBadArgument;
-    for (auto& property : category->properties) {
-        if (property->name == propertyName) {
-            property->value = std::move(propertyValue);
-            markModified(*category);
-            return kOk;
+    return engineCall<int>("kxCatAddProp", kOutOfMemory, [&]() -> int {
+        Category* category = categoryInScope(first, second);
+        std::string propertyName, propertyValue;
+        if (category == nullptr || name == nullptr || name[0] == '\0' || value == nullptr) return kBadArgument;
+        if (!textIn(name, propertyName) || !textIn(value, propertyValue)) return kBadArgument;
+        for (auto& property : category->properties) {
+            if (property->name == propertyName) {
+                property->value = std::move(propertyValue);
+                markModified(*category);
+                return kOk;
+            }
         }
-    }
-    auto property = std::make_unique<Property>();
-    property->owner = category;
-    property->name = std::move(propertyName);
-    property->value = std::move(propertyValue);
-    category->properties.push_back(std::move(property));
-    markModified(*category);
-    return kOk;
+        auto property = std::make_unique<Property>();
+        property->owner = category;
+        property->name = std::move(propertyName);
+        property->value = std::move(propertyValue);
+        category->properties.push_back(std::move(property));
+        markModified(*category);
+        return kOk;
+    });
 }
 
 int kxCatRemoveProp(void* handle) {
-    Guard guard(engineLock());
-    auto* property = liveAs<Property>(handle, Kind::Property);
-    if (property == nullptr) return kBadArgument;
-    Category* category = property->owner;
-    eraseOwned(category->properties, property);
-    markModified(*category);
-    return kOk;
+    return engineCall<int>("kxCatRemoveProp", kOutOfMemory, [&]() -> int {
+        auto* property = argumentAs<Property>(handle, Kind::Property);
+        if (property == nullptr) return kBadArgument;
+        Category* category = property->owner;
+        eraseOwned(category->properties, property);
+        markModified(*category);
+        return kOk;
+    });
 }
 
 int kxCatAddInclude(void* first, const char* path) {
-    Guard guard(engineLock());
-    auto* category = liveAs<Category>(first, Kind::Category);
-    std::string included;
-    if (category == nullptr || path == nullptr || path[0] == '\0' || !textIn(path, included)) return kBadArgument;
-    for (auto& include : category->includes) {
-        if (include->target->path == included) return kConflict;
-    }
-    auto include = std::make_unique<Include>();
-    include->owner = category;
-    include->target = std::make_unique<CategoryFile>();
-    include->target->set = category->file->set;
-    include->target->includedBy = include.get();
-    include->target->path = std::move(included);
-    category->includes.push_back(std::move(include));
-    markModified(*category);
-    return kOk;
+    return engineCall<int>("kxCatAddInclude", kOutOfMemory, [&]() -> int {
+        auto* category = argumentAs<Category>(first, Kind::Category);
+        std::string included;
+        if (category == nullptr || path == nullptr || path[0] == '\0' || !textIn(path, included)) return kBadArgument;
+        for (auto& include : category->includes) {
+            if (include->target->path == included) return kConflict;
+        }
+        auto include = std::make_unique<Include>();
+        include->owner = category;
+        include->target = std::make_unique<CategoryFile>();
+        include->target->set = category->file->set;
+        include->target->includedBy = include.get();
+        include->target->path = std::move(included);
+        category->includes.push_back(std::move(include));
+        markModified(*category);
+        return kOk;
+    });
 }
 
 int kxCatRemoveInclude(void* first, void* second) {
-    Guard guard(engineLock());
-    auto* category = liveAs<Category>(first, Kind::Category);
-    auto* include = liveAs<Include>(second, Kind::Include);
-    if (category == nullptr || include == nullptr || include->owner != category) return kBadArgument;
-    eraseOwned(category->includes, include);
-    markModified(*category);
-    return kOk;
+    return engineCall<int>("kxCatRemoveInclude", kOutOfMemory, [&]() -> int {
+        auto* category = argumentAs<Category>(first, Kind::Category);
+        auto* include = argumentAs<Include>(second, Kind::Include);
+        if (category == nullptr || include == nullptr || include->owner != category) return kBadArgument;
+        eraseOwned(category->includes, include);
+        markModified(*category);
+        return kOk;
+    });
 }
 
 int kxCatAddLink(void* first, void* second, const char* name, void* third) {
-    Guard guard(engineLock());
-    Category* category = categoryInScope(first, second);
-    auto* target = liveAs<Category>(third, Kind::Category);
-    std::string linkName;
-    if (category == nullptr || target == nullptr || name == nullptr || name[0] == '\0') return kBadArgument;
-    if (!textIn(name, linkName)) return kBadArgument;
-    // A link is saved as the target's hierarchical name, which only names it within one file.
-    if (target->file != category->file) return kBadArgument;
-    for (auto& link : category->links) {
-        if (link->name == linkName) return kConflict;
-    }
-    auto link = std::make_unique<Link>();
-    link->owner = category;
-    link->name = std::move(linkName);
-    link->target = target;
-    category->links.push_back(std::move(link));
-    markModified(*category);
-    return kOk;
+    return engineCall<int>("kxCatAddLink", kOutOfMemory, [&]() -> int {
+        Category* category = categoryInScope(first, second);
+        auto* target = argumentAs<Category>(third, Kind::Category);
+        std::string linkName;
+        if (category == nullptr || target == nullptr || name == nullptr || name[0] == '\0') return kBadArgument;
+        if (!textIn(name, linkName)) return kBadArgument;
+        // A link is saved as the target's hierarchical name, which only names it within one file.
+        if (target->file != category->file) return kBadArgument;
+        for (auto& link : category->links) {
+            if (link->name == linkName) return kConflict;
+        }
+        auto link = std::make_unique<Link>();
+        link->owner = category;
+        link->name = std::move(linkName);
+        link->target = target;
+        category->links.push_back(std::move(link));
+        markModified(*category);
+        return kOk;
+    });
 }
 
 int kxCatRemoveLink(void* first, void* second) {
-    Guard guard(engineLock());
-    auto* category = liveAs<Category>(first, Kind::Category);
-    auto* link = liveAs<Link>(second, Kind::Link);
-    if (category == nullptr || link == nullptr || link->owner != category) return kBadArgument;
-    eraseOwned(category->links, link);
-    markModified(*category);
-    return kOk;
+    return engineCall<int>("kxCatRemoveLink", kOutOfMemory, [&]() -> int {
+        auto* category = argumentAs<Category>(first, Kind::Category);
+        auto* link = argumentAs<Link>(second, Kind::Link);
+        if (category == nullptr || link == nullptr || link->owner != category) return kBadArgument;
+        eraseOwned(category->links, link);
+        markModified(*category);
+        return kOk;
+    });
 }
 
 }  // extern "C"

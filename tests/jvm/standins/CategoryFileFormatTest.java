@@ -57,7 +57,9 @@ class CategoryFileFormatTest {
             Arguments.of("escaped bytes", "kxcat 1\ncategory\ta%09b%25\nproperty\tk\tline%0Anext\nobject\t%2D\tc\tv\tf\n",
                 "file f.kxc library=null\n  category a\tb%\n    object -|c|v|f\n    property k=line\nnext\n"),
             Arguments.of("an escaped NUL is U+0000", "kxcat 1\ncategory\ta%00b\n",
-                "file f.kxc library=null\n  category a\u0000b\n"));
+                "file f.kxc library=null\n  category a\u0000b\n"),
+            Arguments.of("a comment is skipped whatever bytes it holds", "kxcat 1\n#\r\u0001\u007F\ncategory\ta\n",
+                "file f.kxc library=null\n  category a\n"));
     }
 
     @ParameterizedTest(name = "{0}")
@@ -87,7 +89,14 @@ class CategoryFileFormatTest {
             Arguments.of("a library after a category", "kxcat 1\ncategory\ta\nlibrary\tL\n"),
             Arguments.of("a library twice", "kxcat 1\nlibrary\tL\nlibrary\tM\n"),
             Arguments.of("a property without a name", "kxcat 1\ncategory\ta\nproperty\t\tv\n"),
-            Arguments.of("a header with a trailing blank", "kxcat 1 \n"));
+            Arguments.of("a header with a trailing blank", "kxcat 1 \n"),
+            Arguments.of("lines ended with CR LF", "kxcat 1\r\ncategory\ta\r\n"),
+            Arguments.of("a record line ended with CR LF", "kxcat 1\ncategory\ta\r\n"),
+            Arguments.of("a raw CR in a field", "kxcat 1\ncategory\ta\nproperty\tk\tv\rw\n"),
+            Arguments.of("a raw NUL in a field", "kxcat 1\ncategory\ta\u0000b\n"),
+            Arguments.of("a raw control byte in a field", "kxcat 1\ncategory\ta\nobject\tl\tc\u001B\tv\tf\n"),
+            Arguments.of("a raw DEL in a field", "kxcat 1\ncategory\ta\u007F\n"),
+            Arguments.of("a line of CR alone", "kxcat 1\n\r\ncategory\ta\n"));
     }
 
     @ParameterizedTest(name = "{0}")
