@@ -1,6 +1,8 @@
 // The cell-library model in memory. README.md describes what each operation means.
 #include "model.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -9,6 +11,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "report.h"
 
 namespace hbpi_model {
 namespace {
@@ -54,6 +58,9 @@ struct OpenCategory {
     bool writable;
 };
 
+// What a handle was made for, kept only while mistakes are reported.
+enum class HandleKind : unsigned char { None, Object, Category };
+
 struct State {
     std::mutex lock;
     // Every name handed out lives here until the process ends, so a list the caller still
@@ -66,7 +73,11 @@ struct State {
     std::map<std::uintptr_t, OpenCategory> categories;
     // Handles are tokens, never addresses, so a released handle is never handed out again. They
     // start above 2^31 so that a 32-bit caller sees handles with the top bit set.
-    std::uintptr_t nextHandle = 0x80001000u;
+    std::uintptr_t nextHandle = kFirstHandle;
+    // The kind of every handle made, by its place in the sequence, when mistakes are reported.
+    std::vector<HandleKind> madeKinds;
+    static constexpr std::uintptr_t kFirstHandle = 0x80001000u;
+    static constexpr std::uintptr_t kHandleStep = 8u;
 };
 
 // Never destroyed: a thread may still call in while the process exits.
@@ -79,23 +90,58 @@ const char* intern(State& s, const std::string& name) { return s.names.insert(na
 
 bool isName(const char* text) { return text != nullptr && text[0] != '\0'; }
 
-void* newHandle(State& s) {
+void* newHandle(State& s, HandleKind kind) {
     std::uintptr_t handle = s.nextHandle;
     if (handle == 0) return nullptr;  // the tokens ran out; never hand out 0 or a reused one
-    s.nextHandle = handle + 8u;
+    if (riza_standins::reportingMistakes()) s.madeKinds.push_back(kind);
+    s.nextHandle = handle + State::kHandleStep;
     return reinterpret_cast<void*>(handle);
 }
 
 std::uintptr_t keyOf(void* handle) { return reinterpret_cast<std::uintptr_t>(handle); }
 
-Object* findObject(State& s, void* handle) {
-    auto found = s.objects.find(keyOf(handle));
-    return found == s.objects.end() ? nullptr : &found->second;
+HandleKind madeKindOf(const State& s, void* handle) {
+    std::uintptr_t key = keyOf(handle);
+    if (key < State::kFirstHandle || (key - State::kFirstHandle) % State::kHandleStep != 0) return HandleKind::None;
+    std::uintptr_t index = (key - State::kFirstHandle) / State::kHandleStep;
+    return index < s.madeKinds.size() ? s.madeKinds[index] : HandleKind::None;
 }
 
-OpenCategory* findOpen(State& s, void* handle) {
+const char* kindName(HandleKind kind) { return kind == HandleKind::Object ? "cell-library object" : "opened category"; }
+
+const char* endedAs(HandleKind kind) { return kind == HandleKind::Object ? "released" : "closed"; }
+
+// Reports why handle, wanted as expected by operation, is not a live handle of that kind. ending
+// is true for the operation that ends such a handle (so that ending it again reads as twice).
+void reportNotFound(State& s, const char* operation, void* handle, HandleKind expected, bool ending) {
+    if (handle == nullptr || !riza_standins::reportingMistakes()) return;
+    HandleKind made = madeKindOf(s, handle);
+    std::string mistake;
+    if (made == HandleKind::None) {
+        mistake = "unknown handle";
+    } else if (made == HandleKind::Object ? s.objects.count(keyOf(handle)) != 0
+                                          : s.categories.count(keyOf(handle)) != 0) {
+        mistake = std::string("wrong kind (") + kindName(made) + ", not " + kindName(expected) + ")";
+    } else if (made == expected && ending) {
+        mistake = std::string(endedAs(made)) + " twice (" + kindName(made) + ")";
+    } else {
+        mistake = std::string("used after it was ") + endedAs(made) + " (" + kindName(made) + ")";
+    }
+    riza_standins::reportMistake(operation, handle, mistake);
+}
+
+Object* findObject(State& s, const char* operation, void* handle, bool ending = false) {
+    auto found = s.objects.find(keyOf(handle));
+    if (found != s.objects.end()) return &found->second;
+    reportNotFound(s, operation, handle, HandleKind::Object, ending);
+    return nullptr;
+}
+
+OpenCategory* findOpen(State& s, const char* operation, void* handle, bool ending = false) {
     auto found = s.categories.find(keyOf(handle));
-    return found == s.categories.end() ? nullptr : &found->second;
+    if (found != s.categories.end()) return &found->second;
+    reportNotFound(s, operation, handle, HandleKind::Category, ending);
+    return nullptr;
 }
 
 Library* findLibrary(Namespace& space, const char* name) {
@@ -121,10 +167,10 @@ StoredCategory* findStored(Library& library, const char* name) {
 
 // A category is reached through a live object (its library; a library text, if given, must
 // name that same library) or, without an object, by library name in the current namespace.
-Library* resolveLibrary(State& s, void* object, const char* library, bool* objectWritable) {
+Library* resolveLibrary(State& s, const char* operation, void* object, const char* library, bool* objectWritable) {
     *objectWritable = true;
     if (object != nullptr) {
-        Object* found = findObject(s, object);
+        Object* found = findObject(s, operation, object);
         if (found == nullptr) return nullptr;
         if (library != nullptr && found->library->name != library) return nullptr;
         *objectWritable = found->writable;
@@ -218,7 +264,7 @@ void* getObject(const char* library, const char* cell, const char* view, const c
                 }
             }
         }
-        void* handle = newHandle(s);
+        void* handle = newHandle(s, HandleKind::Object);
         if (handle == nullptr) return nullptr;
         s.objects.emplace(keyOf(handle), Object{found, cell ? cell : "", view ? view : "", file ? file : "", writable});
         if (freeze) found->readOnly = true;
@@ -227,7 +273,11 @@ void* getObject(const char* library, const char* cell, const char* view, const c
 }
 
 int releaseObject(void* object) {
-    return underLock<int>(0, [&](State& s) -> int { return s.objects.erase(keyOf(object)) == 1 ? 1 : 0; });
+    return underLock<int>(0, [&](State& s) -> int {
+        if (findObject(s, "hbReleaseObj", object, true) == nullptr) return 0;
+        s.objects.erase(keyOf(object));
+        return 1;
+    });
 }
 
 void* openCategory(void* object, const char* library, const char* category, std::int32_t mode) {
@@ -237,13 +287,13 @@ void* openCategory(void* object, const char* library, const char* category, std:
 
     return underLock<void*>(nullptr, [&](State& s) -> void* {
         bool objectWritable = true;
-        Library* found = resolveLibrary(s, object, library, &objectWritable);
+        Library* found = resolveLibrary(s, "hbCatOpenEx", object, library, &objectWritable);
         if (found == nullptr) return nullptr;
         if (writable && (found->readOnly || !objectWritable)) return nullptr;
         StoredCategory* stored = findStored(*found, category);
         if (stored == nullptr && mode != kOpenCreate) return nullptr;
         OpenCategory opened{found, intern(s, category), stored ? stored->members : std::vector<Member>{}, writable};
-        void* handle = newHandle(s);
+        void* handle = newHandle(s, HandleKind::Category);
         if (handle == nullptr) return nullptr;
         s.categories.emplace(keyOf(handle), std::move(opened));
         return handle;
@@ -254,7 +304,7 @@ void* findCategory(void* object, const char* library, const char* category) {
     if (!isName(category)) return nullptr;
     return underLock<void*>(nullptr, [&](State& s) -> void* {
         bool objectWritable = true;
-        Library* found = resolveLibrary(s, object, library, &objectWritable);
+        Library* found = resolveLibrary(s, "hbCatFindCat", object, library, &objectWritable);
         if (found == nullptr) return nullptr;
         // The earliest opening still open; handles are ordered by when they were made.
         for (auto& [handle, opened] : s.categories) {
@@ -268,7 +318,7 @@ void* findCategory(void* object, const char* library, const char* category) {
 
 int saveCategory(void* category) {
     return underLock<int>(0, [&](State& s) -> int {
-        OpenCategory* opened = findOpen(s, category);
+        OpenCategory* opened = findOpen(s, "hbCatSave", category);
         if (opened == nullptr || !opened->writable || opened->library->readOnly) return 0;
         StoredCategory* stored = findStored(*opened->library, opened->name);
         if (stored != nullptr) {
@@ -282,7 +332,7 @@ int saveCategory(void* category) {
 
 int removeCategory(void* category) {
     return underLock<int>(0, [&](State& s) -> int {
-        OpenCategory* opened = findOpen(s, category);
+        OpenCategory* opened = findOpen(s, "hbCatRemove", category);
         if (opened == nullptr || !opened->writable || opened->library->readOnly) return 0;
         std::vector<StoredCategory>& stored = opened->library->categories;
         for (auto it = stored.begin(); it != stored.end(); ++it) {
@@ -296,13 +346,17 @@ int removeCategory(void* category) {
 }
 
 int closeCategory(void* category) {
-    return underLock<int>(0, [&](State& s) -> int { return s.categories.erase(keyOf(category)) == 1 ? 1 : 0; });
+    return underLock<int>(0, [&](State& s) -> int {
+        if (findOpen(s, "hbCatClose", category, true) == nullptr) return 0;
+        s.categories.erase(keyOf(category));
+        return 1;
+    });
 }
 
 unsigned char addItem(void* category, const char* item, std::int32_t kind) {
     if (!isName(item)) return 0;
     return underLock<unsigned char>(0, [&](State& s) -> unsigned char {
-        OpenCategory* opened = findOpen(s, category);
+        OpenCategory* opened = findOpen(s, "hbCatAddItem", category);
         if (opened == nullptr || !opened->writable) return 0;
         opened->members.push_back(Member{kind, intern(s, item)});
         return 1;
@@ -312,7 +366,7 @@ unsigned char addItem(void* category, const char* item, std::int32_t kind) {
 unsigned char subItem(void* category, const char* item) {
     if (!isName(item)) return 0;
     return underLock<unsigned char>(0, [&](State& s) -> unsigned char {
-        OpenCategory* opened = findOpen(s, category);
+        OpenCategory* opened = findOpen(s, "hbCatSubItem", category);
         if (opened == nullptr || !opened->writable) return 0;
         for (auto it = opened->members.begin(); it != opened->members.end(); ++it) {
             if (std::strcmp(it->name, item) == 0) {
@@ -326,7 +380,7 @@ unsigned char subItem(void* category, const char* item) {
 
 const char* categoryName(void* category) {
     return underLock<const char*>(nullptr, [&](State& s) -> const char* {
-        OpenCategory* opened = findOpen(s, category);
+        OpenCategory* opened = findOpen(s, "hbCatGetCatName", category);
         return opened == nullptr ? nullptr : opened->name;
     });
 }
@@ -334,7 +388,7 @@ const char* categoryName(void* category) {
 std::int32_t countMembersNamed(const char* object, void* category) {
     if (object == nullptr) return 0;
     return underLock<std::int32_t>(0, [&](State& s) -> std::int32_t {
-        OpenCategory* opened = findOpen(s, category);
+        OpenCategory* opened = findOpen(s, "hbCatIsObjInCat", category);
         if (opened == nullptr) return 0;
         std::int32_t count = 0;
         for (const Member& member : opened->members) {
@@ -347,7 +401,7 @@ std::int32_t countMembersNamed(const char* object, void* category) {
 unsigned char listMembers(void* category, MemberEntry** members) {
     if (members == nullptr) return 0;
     return underLock<unsigned char>(0, [&](State& s) -> unsigned char {
-        OpenCategory* opened = findOpen(s, category);
+        OpenCategory* opened = findOpen(s, "hbCatGetCatMembers", category);
         if (opened == nullptr) return 0;
         std::size_t count = opened->members.size();
         auto* array = static_cast<MemberEntry*>(std::malloc((count + 1) * sizeof(MemberEntry)));
@@ -381,7 +435,7 @@ std::int32_t listReadOnlyLibraryCategories(const char*** list) {
 unsigned char listLibraryCategories(void* object, const char*** list) {
     if (list == nullptr) return 0;
     return underLock<unsigned char>(0, [&](State& s) -> unsigned char {
-        Object* found = findObject(s, object);
+        Object* found = findObject(s, "hbCatGetLibCats", object);
         if (found == nullptr) return 0;
         std::vector<std::string> names;
         for (const StoredCategory& category : found->library->categories) {
@@ -394,7 +448,7 @@ unsigned char listLibraryCategories(void* object, const char*** list) {
 unsigned char listCellsInNoCategory(void* object, const char*** list) {
     if (list == nullptr) return 0;
     return underLock<unsigned char>(0, [&](State& s) -> unsigned char {
-        Object* found = findObject(s, object);
+        Object* found = findObject(s, "hbCatGetCellsNotInCat", object);
         if (found == nullptr) return 0;
         std::vector<std::string> names;
         for (const Cell& cell : found->library->cells) {
@@ -403,5 +457,29 @@ unsigned char listCellsInNoCategory(void* object, const char*** list) {
         return handOutNames(s, names, list) ? 1 : 0;
     });
 }
+
+namespace {
+
+// At exit, when mistakes are reported: the objects never released and the categories never
+// closed, in the order they were made.
+__attribute__((destructor)) void reportNeverEndedAtExit() {
+    if (!riza_standins::reportingMistakes()) return;
+    try {
+        State& s = state();
+        std::lock_guard<std::mutex> guard(s.lock);
+        for (const auto& [handle, object] : s.objects) {
+            riza_standins::reportNeverFreed(reinterpret_cast<void*>(handle), "released", "hbReleaseObj",
+                                            "cell-library object, library " + object.library->name);
+        }
+        for (const auto& [handle, opened] : s.categories) {
+            riza_standins::reportNeverFreed(reinterpret_cast<void*>(handle), "closed", "hbCatClose",
+                                            "opened category " + opened.library->name + "/" + opened.name);
+        }
+    } catch (...) {
+        // Nothing more can be said at exit without memory.
+    }
+}
+
+}  // namespace
 
 }  // namespace hbpi_model

@@ -16,6 +16,7 @@
 #include <unordered_set>
 
 #include "model.h"
+#include "report.h"
 #include "texts.h"
 
 using namespace kxcat;
@@ -26,6 +27,8 @@ constexpr int kDeepWalk = 0x100;
 
 using Guard = std::lock_guard<std::mutex>;
 
+// The operation running now, for the reports; there is one at a time, under the engine lock.
+const char* currentOperation = "";
 
 // Runs one operation under the engine lock. No exception leaves it: a failed allocation (or
 // anything else thrown) answers failure, and each operation changes nothing before the last
@@ -34,19 +37,43 @@ template <typename Result, typename Body>
 Result engineCall(const char* operation, Result failure, Body body) noexcept {
     try {
         Guard guard(engineLock());
-        static_cast<void>(operation);
+        currentOperation = operation;
         return body();
     } catch (...) {
         return failure;
     }
 }
 
+void reportNotLive(const void* handle, Kind freedBy) {
+    if (!riza_standins::reportingMistakes()) return;
+    Kind was = freedKindOf(handle);
+    if (was == Kind{}) {
+        riza_standins::reportMistake(currentOperation, handle, "unknown handle");
+    } else if (was == freedBy) {
+        riza_standins::reportMistake(currentOperation, handle, std::string("freed twice (") + kindName(was) + ")");
+    } else {
+        riza_standins::reportMistake(currentOperation, handle,
+                                     std::string("used after it was freed (") + kindName(was) + ")");
+    }
+}
+
 // The live object behind a handle the caller passed, of one of the kinds given (any kind when
-// none is); null otherwise.
-EngineObject* argument(const void* handle, std::initializer_list<Kind> kinds = {}, Kind = Kind{}) {
+// none is); null otherwise. A freed, unknown or wrong-kind handle is reported. freedBy is the
+// kind the operation frees, so that freeing a freed handle again reads as freed twice.
+EngineObject* argument(const void* handle, std::initializer_list<Kind> kinds = {}, Kind freedBy = Kind{}) {
+    if (handle == nullptr) return nullptr;
     EngineObject* object = findLive(handle);
-    if (object == nullptr) return nullptr;
+    if (object == nullptr) {
+        reportNotLive(handle, freedBy);
+        return nullptr;
+    }
     if (kinds.size() == 0 || std::find(kinds.begin(), kinds.end(), object->kind) != kinds.end()) return object;
+    if (riza_standins::reportingMistakes()) {
+        std::string expected;
+        for (Kind kind : kinds) expected += std::string(expected.empty() ? "" : " or ") + kindName(kind);
+        riza_standins::reportMistake(currentOperation, handle,
+                                     std::string("wrong kind (") + kindName(object->kind) + ", not " + expected + ")");
+    }
     return nullptr;
 }
 
@@ -870,3 +897,29 @@ int kxCatRemoveLink(void* first, void* second) {
 }
 
 }  // extern "C"
+
+namespace {
+
+// At exit, when mistakes are reported: the sets and iterators the program never freed, in
+// order of address.
+__attribute__((destructor)) void reportNeverFreedAtExit() {
+    if (!riza_standins::reportingMistakes()) return;
+    try {
+        Guard guard(engineLock());
+        std::vector<EngineObject*> sets = liveOfKind(Kind::Set);
+        std::vector<EngineObject*> iterators = liveOfKind(Kind::Iterator);
+        std::sort(sets.begin(), sets.end());
+        std::sort(iterators.begin(), iterators.end());
+        for (EngineObject* object : sets) {
+            riza_standins::reportNeverFreed(object, "freed", "kxCatFreeHandle",
+                                            "category set, root " + static_cast<CategorySet*>(object)->root);
+        }
+        for (EngineObject* object : iterators) {
+            riza_standins::reportNeverFreed(object, "freed", "kxCatFreeIter", "iterator");
+        }
+    } catch (...) {
+        // Nothing more can be said at exit without memory.
+    }
+}
+
+}  // namespace
