@@ -4,7 +4,7 @@
 // process goes on.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -47,10 +47,11 @@ void* startCellLibrary() {
 struct Mistake {
     const char* name;
     int (*make)();         // 0 when every call answered as it does without the setting
-    const char* reported;  // the whole of standard error with the setting, as a regex
+    const char* reported;  // the whole of standard error with the setting, each handle as H
 };
 
-#define HANDLE "handle 0x[0-9a-f]+"
+// Where a line names a handle: its value differs from run to run.
+#define HANDLE "handle H"
 
 // clang-format off
 const Mistake kMistakes[] = {
@@ -58,12 +59,12 @@ const Mistake kMistakes[] = {
          Start start;
          kxCatFreeHandle(start.set);
          return kxCatIsModified(start.set) == -1 ? 0 : 1;
-     }, "standins: kxCatIsModified: " HANDLE ": used after it was freed \\(category set\\)\n"},
+     }, "standins: kxCatIsModified: " HANDLE ": used after it was freed (category set)\n"},
     {"category_used_after_its_set_was_freed", [] {
          Start start;
          kxCatFreeHandle(start.set);
          return kxCatGetHierCatName(start.category) == nullptr ? 0 : 1;
-     }, "standins: kxCatGetHierCatName: " HANDLE ": used after it was freed \\(category\\)\n"},
+     }, "standins: kxCatGetHierCatName: " HANDLE ": used after it was freed (category)\n"},
     {"iterator_used_after_free", [] {
          Start start;
          void* iterator = kxCatGetIter(start.set, 2, nullptr, nullptr, nullptr);
@@ -71,12 +72,12 @@ const Mistake kMistakes[] = {
          int failed = kxCatIterNext(iterator) == nullptr ? 0 : 1;
          kxCatFreeHandle(start.set);
          return failed;
-     }, "standins: kxCatIterNext: " HANDLE ": used after it was freed \\(iterator\\)\n"},
+     }, "standins: kxCatIterNext: " HANDLE ": used after it was freed (iterator)\n"},
     {"set_freed_twice", [] {
          Start start;
          kxCatFreeHandle(start.set);
          return kxCatFreeHandle(start.set) == kBadArgument ? 0 : 1;
-     }, "standins: kxCatFreeHandle: " HANDLE ": freed twice \\(category set\\)\n"},
+     }, "standins: kxCatFreeHandle: " HANDLE ": freed twice (category set)\n"},
     {"iterator_freed_twice", [] {
          Start start;
          void* iterator = kxCatGetIter(start.file, 3, nullptr, nullptr, nullptr);
@@ -84,7 +85,7 @@ const Mistake kMistakes[] = {
          int failed = kxCatFreeIter(iterator) == kBadArgument ? 0 : 1;
          kxCatFreeHandle(start.set);
          return failed;
-     }, "standins: kxCatFreeIter: " HANDLE ": freed twice \\(iterator\\)\n"},
+     }, "standins: kxCatFreeIter: " HANDLE ": freed twice (iterator)\n"},
     {"iterator_freed_as_a_set", [] {
          Start start;
          void* iterator = kxCatGetIter(start.set, 2, nullptr, nullptr, nullptr);
@@ -92,20 +93,20 @@ const Mistake kMistakes[] = {
          kxCatFreeIter(iterator);
          kxCatFreeHandle(start.set);
          return failed;
-     }, "standins: kxCatFreeHandle: " HANDLE ": wrong kind \\(iterator, not category set\\)\n"},
+     }, "standins: kxCatFreeHandle: " HANDLE ": wrong kind (iterator, not category set)\n"},
     {"file_given_for_a_category", [] {
          Start start;
          const char* name = nullptr;
          int failed = kxCatInspectCat(start.file, &name, nullptr, nullptr, nullptr, nullptr) == kBadArgument ? 0 : 1;
          kxCatFreeHandle(start.set);
          return failed;
-     }, "standins: kxCatInspectCat: " HANDLE ": wrong kind \\(file, not category\\)\n"},
+     }, "standins: kxCatInspectCat: " HANDLE ": wrong kind (file, not category)\n"},
     {"category_given_for_a_scope", [] {
          Start start;
          int failed = kxCatAddProp(start.category, start.category, "k", "v") == kBadArgument ? 0 : 1;
          kxCatFreeHandle(start.set);
          return failed;
-     }, "standins: kxCatAddProp: " HANDLE ": wrong kind \\(category, not category set or file\\)\n"},
+     }, "standins: kxCatAddProp: " HANDLE ": wrong kind (category, not category set or file)\n"},
     {"handle_the_engine_never_made", [] {
          int notAHandle = 0;
          return kxCatGetSpecType(&notAHandle) == 0 ? 0 : 1;
@@ -113,23 +114,23 @@ const Mistake kMistakes[] = {
     {"set_never_freed", [] {
          void* set = nullptr;
          return kxCatInit(nullptr, nullptr, "/nowhere/root", nullptr, &set);
-     }, "standins: at exit: " HANDLE ": never freed by kxCatFreeHandle \\(category set, root /nowhere/root\\)\n"},
+     }, "standins: at exit: " HANDLE ": never freed by kxCatFreeHandle (category set, root /nowhere/root)\n"},
     {"iterator_never_freed", [] {
          Start start;
          kxCatGetIter(start.set, 2, nullptr, nullptr, nullptr);
          return kxCatFreeHandle(start.set);
-     }, "standins: at exit: " HANDLE ": never freed by kxCatFreeIter \\(iterator\\)\n"},
+     }, "standins: at exit: " HANDLE ": never freed by kxCatFreeIter (iterator)\n"},
     {"object_used_after_release", [] {
          void* object = startCellLibrary();
          hbReleaseObj(object);
          const char** list = nullptr;
          return hbCatGetLibCats(object, &list) == 0 ? 0 : 1;
-     }, "standins: hbCatGetLibCats: " HANDLE ": used after it was released \\(cell-library object\\)\n"},
+     }, "standins: hbCatGetLibCats: " HANDLE ": used after it was released (cell-library object)\n"},
     {"object_released_twice", [] {
          void* object = startCellLibrary();
          hbReleaseObj(object);
          return hbReleaseObj(object) == 0 ? 0 : 1;
-     }, "standins: hbReleaseObj: " HANDLE ": released twice \\(cell-library object\\)\n"},
+     }, "standins: hbReleaseObj: " HANDLE ": released twice (cell-library object)\n"},
     {"category_used_after_close", [] {
          void* object = startCellLibrary();
          void* category = hbCatOpenEx(object, nullptr, "cat", 2);
@@ -137,7 +138,7 @@ const Mistake kMistakes[] = {
          int failed = hbCatAddItem(category, "cell", MEMBER_KIND_CELL) == 0 ? 0 : 1;
          hbReleaseObj(object);
          return failed;
-     }, "standins: hbCatAddItem: " HANDLE ": used after it was closed \\(opened category\\)\n"},
+     }, "standins: hbCatAddItem: " HANDLE ": used after it was closed (opened category)\n"},
     {"category_closed_twice", [] {
          void* object = startCellLibrary();
          void* category = hbCatOpenEx(object, nullptr, "cat", 2);
@@ -145,13 +146,13 @@ const Mistake kMistakes[] = {
          int failed = hbCatClose(category) == 0 ? 0 : 1;
          hbReleaseObj(object);
          return failed;
-     }, "standins: hbCatClose: " HANDLE ": closed twice \\(opened category\\)\n"},
+     }, "standins: hbCatClose: " HANDLE ": closed twice (opened category)\n"},
     {"object_closed_as_a_category", [] {
          void* object = startCellLibrary();
          int failed = hbCatClose(object) == 0 ? 0 : 1;
          hbReleaseObj(object);
          return failed;
-     }, "standins: hbCatClose: " HANDLE ": wrong kind \\(cell-library object, not opened category\\)\n"},
+     }, "standins: hbCatClose: " HANDLE ": wrong kind (cell-library object, not opened category)\n"},
     {"category_given_for_an_object", [] {
          void* object = startCellLibrary();
          void* category = hbCatOpenEx(object, nullptr, "cat", 2);
@@ -159,7 +160,7 @@ const Mistake kMistakes[] = {
          hbCatClose(category);
          hbReleaseObj(object);
          return failed;
-     }, "standins: hbCatOpenEx: " HANDLE ": wrong kind \\(opened category, not cell-library object\\)\n"},
+     }, "standins: hbCatOpenEx: " HANDLE ": wrong kind (opened category, not cell-library object)\n"},
     {"category_engine_handle_given_to_the_cell_library", [] {
          Start start;
          int failed = hbCatGetCatName(start.category) == nullptr ? 0 : 1;
@@ -169,8 +170,8 @@ const Mistake kMistakes[] = {
     {"object_and_category_never_ended", [] {
          void* object = startCellLibrary();
          return hbCatOpenEx(object, nullptr, "cat", 2) == nullptr ? 1 : 0;
-     }, "standins: at exit: " HANDLE ": never released by hbReleaseObj \\(cell-library object, library lib\\)\n"
-        "standins: at exit: " HANDLE ": never closed by hbCatClose \\(opened category lib/cat\\)\n"},
+     }, "standins: at exit: " HANDLE ": never released by hbReleaseObj (cell-library object, library lib)\n"
+        "standins: at exit: " HANDLE ": never closed by hbCatClose (opened category lib/cat)\n"},
     {"no_mistake", [] {
          Start start;
          void* iterator = kxCatGetIter(start.file, 3 | 0x100, nullptr, nullptr, nullptr);
@@ -196,6 +197,21 @@ const Mistake kMistakes[] = {
     return true;
 }();
 
+// errors with each "handle 0x<hex digits>" as "handle H".
+std::string withHandlesAsH(const std::string& errors) {
+    const std::string mark = "handle 0x";
+    std::string out;
+    size_t at = 0;
+    while (true) {
+        size_t found = errors.find(mark, at);
+        if (found == std::string::npos) return out + errors.substr(at);
+        size_t end = found + mark.size();
+        while (end < errors.size() && std::isxdigit(static_cast<unsigned char>(errors[end]))) ++end;
+        out += errors.substr(at, found - at) + "handle H";
+        at = end;
+    }
+}
+
 class HandleMistakes : public testing::TestWithParam<Mistake> {};
 
 TEST_P(HandleMistakes, AreReportedOnlyWhenAskedAndFailTheCallAlike) {
@@ -203,9 +219,7 @@ TEST_P(HandleMistakes, AreReportedOnlyWhenAskedAndFailTheCallAlike) {
     ChildRun reported = runChild({mistake.name}, true);
     EXPECT_TRUE(reported.exited) << "ended by signal " << reported.status;
     EXPECT_EQ(reported.status, 0) << "a call answered otherwise with the reports on";
-    EXPECT_TRUE(std::regex_match(reported.errors, std::regex(mistake.reported))) << "standard error:\n"
-                                                                                 << reported.errors << "expected:\n"
-                                                                                 << mistake.reported;
+    EXPECT_EQ(withHandlesAsH(reported.errors), mistake.reported) << reported.errors;
 
     ChildRun silent = runChild({mistake.name}, false);
     EXPECT_TRUE(silent.exited) << "ended by signal " << silent.status;
