@@ -1,4 +1,4 @@
-// The cell-library model in memory. README.md describes what each operation means.
+// The cell-library model in memory. The stand-ins' README (../README.md) says what each operation means.
 #include "model.h"
 
 #include <algorithm>

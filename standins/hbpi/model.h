@@ -1,7 +1,7 @@
 // The one shared state behind the two cell-library stand-ins: namespaces, libraries, cells,
 // stored categories, live cell-library objects and open categories. hbpiServices and hbpi are
-// thin exported shells over these functions, so both see the same objects. README.md gives the
-// model; every function takes the one lock and fails with 0 / null.
+// thin exported shells over these functions, so both see the same objects. The stand-ins'
+// README gives the model; every function takes the one lock and fails with 0 / null.
 #ifndef RIZA_RA_STANDINS_HBPI_MODEL_H
 #define RIZA_RA_STANDINS_HBPI_MODEL_H
 

@@ -1,4 +1,4 @@
-// The text format of a category file: see README.md beside this file.
+// The text format of a category file: see the stand-ins' README, ../README.md.
 #include <fstream>
 #include <string_view>
 #include <unordered_map>

@@ -1,7 +1,7 @@
 // The 32 operations of the stand-in category-file engine. Each takes the engine lock, checks
 // every handle against the live objects before using it, and fails with a status (or a null or
 // 0 result) rather than touching anything it cannot vouch for. What the arguments mean is
-// documented in README.md beside this file.
+// documented in the stand-ins' README, ../README.md.
 #include "kxcat.h"
 
 #include <fcntl.h>
