@@ -161,7 +161,7 @@ bool parseLines(std::istream& in, CategoryFile& file, std::vector<PendingLink>& 
                 !unescapeOptional(fields[3], element->view) || !unescapeOptional(fields[4], element->file)) {
                 return false;
             }
-            current->elements.push_back(std::move(element));
+            current->editItems().elements.push_back(std::move(element));
         } else if (record == "property" && count == 3) {
             auto property = std::make_unique<Property>();
             property->owner = current;
@@ -169,7 +169,7 @@ bool parseLines(std::istream& in, CategoryFile& file, std::vector<PendingLink>& 
                 !unescape(fields[2], property->value)) {
                 return false;
             }
-            current->properties.push_back(std::move(property));
+            current->editItems().properties.push_back(std::move(property));
         } else if (record == "include" && count == 2) {
             auto include = std::make_unique<Include>();
             include->owner = current;
@@ -179,7 +179,7 @@ bool parseLines(std::istream& in, CategoryFile& file, std::vector<PendingLink>& 
             if (!unescape(fields[1], include->target->path) || include->target->path.empty()) {
                 return false;
             }
-            current->includes.push_back(std::move(include));
+            current->editItems().includes.push_back(std::move(include));
         } else if (record == "link" && count == 3) {
             auto link = std::make_unique<Link>();
             link->owner = current;
@@ -188,7 +188,7 @@ bool parseLines(std::istream& in, CategoryFile& file, std::vector<PendingLink>& 
                 return false;
             }
             pending.push_back({link.get(), std::move(target)});
-            current->links.push_back(std::move(link));
+            current->editItems().links.push_back(std::move(link));
         } else {
             return false;
         }
@@ -201,7 +201,7 @@ void appendRecords(std::string& out, const Category& category, const std::string
     out += "category\t";
     appendEscaped(out, hierName);
     out += '\n';
-    for (const auto& element : category.elements) {
+    for (const auto& element : category.items().elements) {
         out += "object\t";
         appendOptional(out, element->library);
         out += '\t';
@@ -212,19 +212,19 @@ void appendRecords(std::string& out, const Category& category, const std::string
         appendOptional(out, element->file);
         out += '\n';
     }
-    for (const auto& property : category.properties) {
+    for (const auto& property : category.items().properties) {
         out += "property\t";
         appendEscaped(out, property->name);
         out += '\t';
         appendEscaped(out, property->value);
         out += '\n';
     }
-    for (const auto& include : category.includes) {
+    for (const auto& include : category.items().includes) {
         out += "include\t";
         appendEscaped(out, include->target->path);
         out += '\n';
     }
-    for (const auto& link : category.links) {
+    for (const auto& link : category.items().links) {
         out += "link\t";
         appendEscaped(out, link->name);
         out += '\t';

@@ -185,6 +185,16 @@ std::string diskPathOf(const CategoryFile& file) {
     return resolvePath(directoryOf(diskPathOf(*file.includedBy->owner->file)), file.path);
 }
 
+const CategoryItems& Category::items() const {
+    static const auto* none = new CategoryItems;
+    return items_ != nullptr ? *items_ : *none;
+}
+
+CategoryItems& Category::editItems() {
+    if (items_ == nullptr) items_ = std::make_unique<CategoryItems>();
+    return *items_;
+}
+
 std::string hierNameOf(const Category& category) {
     size_t length = 0;
     for (const Category* at = &category; at != nullptr; at = at->parent) length += at->name.size() + 1;

@@ -121,6 +121,14 @@ struct Link : EngineObject {
     Category* target = nullptr;
 };
 
+// What a category holds besides its subcategories, in the order it is saved.
+struct CategoryItems {
+    std::vector<std::unique_ptr<Element>> elements;
+    std::vector<std::unique_ptr<Property>> properties;
+    std::vector<std::unique_ptr<Include>> includes;
+    std::vector<std::unique_ptr<Link>> links;
+};
+
 struct Category : EngineObject {
     Category() : EngineObject(Kind::Category) {}
     ~Category() override;
@@ -128,10 +136,14 @@ struct Category : EngineObject {
     Category* parent = nullptr;  // null for a top-level category
     std::string name;
     std::vector<std::unique_ptr<Category>> children;
-    std::vector<std::unique_ptr<Element>> elements;
-    std::vector<std::unique_ptr<Property>> properties;
-    std::vector<std::unique_ptr<Include>> includes;
-    std::vector<std::unique_ptr<Link>> links;
+
+    // Most categories of a large file hold no item, so their items are made at the first one:
+    // a category costs half the memory it would with four empty lists of its own.
+    const CategoryItems& items() const;
+    CategoryItems& editItems();
+
+private:
+    std::unique_ptr<CategoryItems> items_;
 };
 
 struct CategoryFile : EngineObject {

@@ -601,13 +601,13 @@ void* kxCatGetIter(void* first, int value, void* second, void* third, void* rese
             if (!categoriesInScope(*container, deep, categories)) return nullptr;
             for (Category* category : categories) {
                 if (kind == static_cast<int>(Kind::Element)) {
-                    for (auto& element : category->elements) keep(*element);
+                    for (auto& element : category->items().elements) keep(*element);
                 } else if (kind == static_cast<int>(Kind::Property)) {
-                    for (auto& property : category->properties) keep(*property);
+                    for (auto& property : category->items().properties) keep(*property);
                 } else if (kind == static_cast<int>(Kind::Include)) {
-                    for (auto& include : category->includes) keep(*include);
+                    for (auto& include : category->items().includes) keep(*include);
                 } else {
-                    for (auto& link : category->links) keep(*link);
+                    for (auto& link : category->items().links) keep(*link);
                 }
             }
             break;
@@ -742,7 +742,8 @@ int kxCatRemoveCat(void* first, void* second, int flag) {
         std::vector<Category*> all;
         collectLevel(category->file->topLevel, true, all);
         for (Category* other : all) {
-            auto& links = other->links;
+            if (other->items().links.empty()) continue;
+            auto& links = other->editItems().links;
             links.erase(
                 std::remove_if(links.begin(), links.end(),
                                [&going](const std::unique_ptr<Link>& link) { return going.count(link->target) != 0; }),
@@ -767,7 +768,7 @@ int kxCatAddElem(void* first, void* second, const char* library, const char* cel
             !textIn(file, texts[3])) {
             return kBadArgument;
         }
-        for (auto& other : category->elements) {
+        for (auto& other : category->items().elements) {
             if (other->library == texts[0] && other->cell == texts[1] && other->view == texts[2] &&
                 other->file == texts[3]) {
                 return kConflict;
@@ -780,7 +781,7 @@ int kxCatAddElem(void* first, void* second, const char* library, const char* cel
         element->view = std::move(texts[2]);
         element->file = std::move(texts[3]);
         void* handle = element->handle();
-        category->elements.push_back(std::move(element));
+        category->editItems().elements.push_back(std::move(element));
         *out = handle;
         markModified(*category);
         return kOk;
@@ -792,7 +793,7 @@ int kxCatRemoveElem(void* first, void* second) {
         auto* category = argumentAs<Category>(first, Kind::Category);
         auto* element = argumentAs<Element>(second, Kind::Element);
         if (category == nullptr || element == nullptr || element->owner != category) return kBadArgument;
-        eraseOwned(category->elements, element);
+        eraseOwned(category->editItems().elements, element);
         markModified(*category);
         return kOk;
     });
@@ -804,7 +805,7 @@ int kxCatAddProp(void* first, void* second, const char* name, const char* value)
         std::string propertyName, propertyValue;
         if (category == nullptr || name == nullptr || name[0] == '\0' || value == nullptr) return kBadArgument;
         if (!textIn(name, propertyName) || !textIn(value, propertyValue)) return kBadArgument;
-        for (auto& property : category->properties) {
+        for (auto& property : category->items().properties) {
             if (property->name == propertyName) {
                 property->value = std::move(propertyValue);
                 markModified(*category);
@@ -815,7 +816,7 @@ int kxCatAddProp(void* first, void* second, const char* name, const char* value)
         property->owner = category;
         property->name = std::move(propertyName);
         property->value = std::move(propertyValue);
-        category->properties.push_back(std::move(property));
+        category->editItems().properties.push_back(std::move(property));
         markModified(*category);
         return kOk;
     });
@@ -826,7 +827,7 @@ int kxCatRemoveProp(void* handle) {
         auto* property = argumentAs<Property>(handle, Kind::Property);
         if (property == nullptr) return kBadArgument;
         Category* category = property->owner;
-        eraseOwned(category->properties, property);
+        eraseOwned(category->editItems().properties, property);
         markModified(*category);
         return kOk;
     });
@@ -837,7 +838,7 @@ int kxCatAddInclude(void* first, const char* path) {
         auto* category = argumentAs<Category>(first, Kind::Category);
         std::string included;
         if (category == nullptr || path == nullptr || path[0] == '\0' || !textIn(path, included)) return kBadArgument;
-        for (auto& include : category->includes) {
+        for (auto& include : category->items().includes) {
             if (include->target->path == included) return kConflict;
         }
         auto include = std::make_unique<Include>();
@@ -846,7 +847,7 @@ int kxCatAddInclude(void* first, const char* path) {
         include->target->set = category->file->set;
         include->target->includedBy = include.get();
         include->target->path = std::move(included);
-        category->includes.push_back(std::move(include));
+        category->editItems().includes.push_back(std::move(include));
         markModified(*category);
         return kOk;
     });
@@ -857,7 +858,7 @@ int kxCatRemoveInclude(void* first, void* second) {
         auto* category = argumentAs<Category>(first, Kind::Category);
         auto* include = argumentAs<Include>(second, Kind::Include);
         if (category == nullptr || include == nullptr || include->owner != category) return kBadArgument;
-        eraseOwned(category->includes, include);
+        eraseOwned(category->editItems().includes, include);
         markModified(*category);
         return kOk;
     });
@@ -872,14 +873,14 @@ int kxCatAddLink(void* first, void* second, const char* name, void* third) {
         if (!textIn(name, linkName)) return kBadArgument;
         // A link is saved as the target's hierarchical name, which only names it within one file.
         if (target->file != category->file) return kBadArgument;
-        for (auto& link : category->links) {
+        for (auto& link : category->items().links) {
             if (link->name == linkName) return kConflict;
         }
         auto link = std::make_unique<Link>();
         link->owner = category;
         link->name = std::move(linkName);
         link->target = target;
-        category->links.push_back(std::move(link));
+        category->editItems().links.push_back(std::move(link));
         markModified(*category);
         return kOk;
     });
@@ -890,7 +891,7 @@ int kxCatRemoveLink(void* first, void* second) {
         auto* category = argumentAs<Category>(first, Kind::Category);
         auto* link = argumentAs<Link>(second, Kind::Link);
         if (category == nullptr || link == nullptr || link->owner != category) return kBadArgument;
-        eraseOwned(category->links, link);
+        eraseOwned(category->editItems().links, link);
         markModified(*category);
         return kOk;
     });
