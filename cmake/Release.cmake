@@ -111,7 +111,16 @@ add_custom_target(riza_doc_jars ALL
   VERBATIM)
 add_dependencies(riza_doc_jars riza_javadoc)
 
-# The jar's Maven coordinates: com.quorvel:riza_ra:<version>, with no dependencies.
+# The jar's Maven coordinates: com.quorvel:riza_ra:<version>, with no dependencies. Its
+# description names the classifier of each shipped platform's archive.
+include(${PROJECT_SOURCE_DIR}/cmake/Platforms.cmake)
+set(zip_classifiers ${RIZA_SHIPPED_PLATFORMS})
+list(FILTER zip_classifiers INCLUDE REGEX "^windows-")
+set(tar_classifiers ${RIZA_SHIPPED_PLATFORMS})
+list(FILTER tar_classifiers EXCLUDE REGEX "^windows-")
+list(JOIN tar_classifiers ", " tar_classifiers)
+list(JOIN zip_classifiers ", " zip_classifiers)
+set(RIZA_POM_CLASSIFIERS "${tar_classifiers} (type tar.gz), ${zip_classifiers} (type zip)")
 set(RIZA_POM ${RIZA_RELEASE_DIR}/riza_ra-${PROJECT_VERSION}.pom)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/release/riza_ra.pom.in ${RIZA_POM} @ONLY)
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# tests/dist/check_archives.sh BUILD: unpacks each release archive in BUILD/dist (tools/dist.sh)
-# and checks it as a user would receive it:
+# tests/dist/check_archives.sh BUILD archive PLATFORM: unpacks the release archive of PLATFORM
+# in BUILD/dist (tools/dist.sh) and checks it as a user would receive it:
 #   - it holds exactly the stripped library, its debug file, the jar, README.md, CHANGELOG.md
 #     and docs/methods.md, and SHA256SUMS names it with its checksum;
 #   - the library exports exactly the natives and imports exactly the services' operations and
@@ -10,24 +10,31 @@
 #   - the library has no symbols or debug info left, and its debug file is the one it names: the
 #     CRC in .gnu_debuglink matches (and on Linux the build IDs agree);
 #   - the jar holds the four classes and the load check, compiled for Java 8, names the version
-#     and runs the check; the check reads the unpacked library (and, on the Linux legs, finds it
-#     will load beside the stand-ins);
-#   - README.md, CHANGELOG.md and docs/methods.md name no file that no archive holds (the
-#     library's directory differs by platform): every code span or link that is a relative path;
-#   - on the two Linux legs, the demo runs against the unpacked library and jar on that leg's JVM;
-# and then checks the Maven repository beside the archives and builds a consumer from it
-# (maven_consumer.sh). Prints one line per archive and per Maven check and, last,
-# "N passed, M failed" over them all.
+#     and runs the check; the check reads the unpacked library (and, on Linux, finds it will load
+#     beside the stand-ins);
+#   - on Linux, the demo runs against the unpacked library and jar on that leg's JVM.
+# tests/dist/check_archives.sh BUILD documents PLATFORM...: README.md, CHANGELOG.md and
+# docs/methods.md of every archive name no file that no archive holds (the library's directory
+# differs by platform): every code span or link that is a relative path.
+# Each fault is printed as it is found; the exit status is 1 when there was any.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(cd "${1:?usage: check_archives.sh BUILD}" && pwd)
+usage="usage: check_archives.sh BUILD archive PLATFORM | BUILD documents PLATFORM..."
+build=$(cd "${1:?$usage}" && pwd)
+mode=${2:?$usage}
+shift 2
+[ $# -gt 0 ] || { echo "$usage" >&2; exit 2; }
 dist=$build/dist
-work=$build/dist-check
+work=$build/dist-check/$mode-$1
 rm -rf "$work"
 mkdir -p "$work"
 export LC_ALL=C
 
-. "$root/tests/dist/verdicts.sh"
+faults=0
+fail() {
+    echo "FAIL $*"
+    faults=$((faults + 1))
+}
 
 # The CRC-32 of a file as .gnu_debuglink stores it, read from gzip's trailer (the same CRC).
 crc_of() {
@@ -166,60 +173,70 @@ named_files() {  # unpacked dir, document, version
         while read -r name; do realpath -m --relative-to="$dir" "$dir/$name"; done
 }
 
-shipped_docs=(README.md CHANGELOG.md docs/methods.md)
-shipped=()
-for leg in linux-x86_64 linux-i386 windows-x86 windows-x86_64; do
-    leg_build=$build/$leg
-    version=$(configured "$leg_build" RIZA_VERSION)
+# Unpacks the archive of a platform into the work directory, and sets unpacked to its directory.
+unpack() {  # platform
+    local leg=$1 version name archive
+    unpacked=
+    version=$(configured "$build/$leg" RIZA_VERSION)
     name=riza_ra-$version-$leg
-    before=$failures
     case "$leg" in
-        windows-*) archive=$name.zip library=bin/riza_ra.dll ;;
-        *) archive=$name.tar.gz library=lib/libriza_ra.so ;;
+        windows-*) archive=$name.zip ;;
+        *) archive=$name.tar.gz ;;
     esac
-    if [ ! -f "$dist/$archive" ]; then
-        fail "$archive is missing"
-        verdict "$archive" "$before"
-        continue
-    fi
-    (cd "$dist" && grep -F "  $archive" SHA256SUMS | sha256sum -c --quiet -) >/dev/null 2>&1 ||
-        fail "SHA256SUMS does not hold $archive's checksum"
+    [ -f "$dist/$archive" ] || { fail "$archive is missing"; return 1; }
     mkdir -p "$work/$leg"
     case "$archive" in
         *.zip) unzip -q "$dist/$archive" -d "$work/$leg" ;;
         *) tar -xzf "$dist/$archive" -C "$work/$leg" ;;
     esac
-    dir=$work/$leg/$name
+    unpacked=$work/$leg/$name
+}
+
+check_archive() {  # platform
+    local leg=$1 leg_build=$build/$1 version archive library dir files expected
+    version=$(configured "$leg_build" RIZA_VERSION)
+    unpack "$leg" || return
+    dir=$unpacked
+    archive=$(basename "$dir")
+    case "$leg" in
+        windows-*) archive=$archive.zip library=bin/riza_ra.dll ;;
+        *) archive=$archive.tar.gz library=lib/libriza_ra.so ;;
+    esac
+    (cd "$dist" && grep -F "  $archive" SHA256SUMS | sha256sum -c --quiet -) >/dev/null 2>&1 ||
+        fail "SHA256SUMS does not hold $archive's checksum"
     files=$(cd "$dir" && find . -type f | sed 's|^\./||' | sort | paste -sd' ')
     expected=$(printf '%s\n' CHANGELOG.md README.md docs/methods.md "java/riza_ra-$version.jar" \
                    "$library" "$library.debug" | sort | paste -sd' ')
     [ "$files" = "$expected" ] || fail "$archive holds: $files"
-    shipped+=("$dir")
     check_jar "$dir/java/riza_ra-$version.jar" "$version"
     check_docs "$dir" "$version"
     case "$leg" in
         windows-*) check_pe "$dir" "$leg_build" "$version" ;;
         *) check_elf "$dir" "$leg_build" "$version" ;;
     esac
-    verdict "$archive" "$before"
-done
-# One verdict over the documents of every archive: a name must be a file or directory of one.
-before=$failures
-held=$(for dir in "${shipped[@]}"; do (cd "$dir" && find . -mindepth 1 | sed 's|^\./||'); done | sort -u)
-for dir in "${shipped[@]}"; do
-    version=$(basename "$dir" | sed 's/^riza_ra-\([^-]*\)-.*/\1/')
-    for doc in "${shipped_docs[@]}"; do
-        [ -f "$dir/$doc" ] || continue
-        for name in $(named_files "$dir" "$doc" "$version" | sort -u); do
-            grep -qxF -- "$name" <<<"$held" || fail "$(basename "$dir")/$doc names $name, which no archive holds"
+}
+
+# A name that a document of any archive gives must be a file or directory of one of them.
+check_documents() {  # platform...
+    local leg dir dirs=() held version doc name
+    for leg in "$@"; do
+        unpack "$leg" && dirs+=("$unpacked")
+    done
+    held=$(for dir in "${dirs[@]}"; do (cd "$dir" && find . -mindepth 1 | sed 's|^\./||'); done | sort -u)
+    for dir in "${dirs[@]}"; do
+        version=$(basename "$dir" | sed 's/^riza_ra-\([^-]*\)-.*/\1/')
+        for doc in README.md CHANGELOG.md docs/methods.md; do
+            [ -f "$dir/$doc" ] || continue
+            for name in $(named_files "$dir" "$doc" "$version" | sort -u); do
+                grep -qxF -- "$name" <<<"$held" || fail "$(basename "$dir")/$doc names $name, which no archive holds"
+            done
         done
     done
-done
-[ "${#shipped[@]}" -eq 0 ] || verdict "the shipped documents name only shipped files" "$before"
+}
 
-maven=$(bash "$root/tests/dist/maven_consumer.sh" "$build")
-maven_status=$?
-sed '$d' <<<"$maven"
-read -r maven_passed maven_failed < <(tail -n 1 <<<"$maven" | sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p')
-echo "$((passed + ${maven_passed:-0})) passed, $((failed + ${maven_failed:-1})) failed"
-[ "$failures" -eq 0 ] && [ "$maven_status" -eq 0 ]
+case "$mode" in
+    archive) check_archive "$1" ;;
+    documents) check_documents "$@" ;;
+    *) echo "$usage" >&2; exit 2 ;;
+esac
+[ "$faults" -eq 0 ]
