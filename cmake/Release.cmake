@@ -19,17 +19,21 @@ else()
   target_sources(riza_ra PRIVATE ${RIZA_RELEASE_DIR}/version.cpp)
 endif()
 
-# The same bytes from any checkout directory and at any time: paths in the debug info are named
-# after the source and build trees, not where they lie (the later map wins where both match),
-# and the DLL carries no link time.
-target_compile_options(riza_ra PRIVATE
-  -ffile-prefix-map=${PROJECT_SOURCE_DIR}=riza_ra
-  -ffile-prefix-map=${PROJECT_BINARY_DIR}=riza_ra/build)
-if(WIN32)
-  target_link_options(riza_ra PRIVATE -Wl,--no-insert-timestamp)
-else()
-  target_link_options(riza_ra PRIVATE -Wl,--build-id=sha1)
-endif()
+# riza_reproducible_binary(<target>): the same bytes from any checkout directory and at any
+# time: paths in the debug info are named after the source and build trees, not where they lie
+# (the later map wins where both match), and a DLL carries no link time. For what ships: the
+# library, and the stand-ins of the kit (cmake/Kit.cmake).
+function(riza_reproducible_binary target)
+  target_compile_options(${target} PRIVATE
+    -ffile-prefix-map=${PROJECT_SOURCE_DIR}=riza_ra
+    -ffile-prefix-map=${PROJECT_BINARY_DIR}=riza_ra/build)
+  if(WIN32)
+    target_link_options(${target} PRIVATE -Wl,--no-insert-timestamp)
+  else()
+    target_link_options(${target} PRIVATE -Wl,--build-id=sha1)
+  endif()
+endfunction()
+riza_reproducible_binary(riza_ra)
 
 # Debug info goes to its own file, which the stripped library names with its CRC
 # (.gnu_debuglink); the shared object also shares its build ID with it. objcopy stamps a PE file
@@ -121,6 +125,10 @@ list(FILTER tar_classifiers EXCLUDE REGEX "^windows-")
 list(JOIN tar_classifiers ", " tar_classifiers)
 list(JOIN zip_classifiers ", " zip_classifiers)
 set(RIZA_POM_CLASSIFIERS "${tar_classifiers} (type tar.gz), ${zip_classifiers} (type zip)")
+# Each Linux platform's kit of stand-ins and demo, to try a program without the services.
+list(TRANSFORM RIZA_KIT_PLATFORMS PREPEND standins- OUTPUT_VARIABLE kit_classifiers)
+list(JOIN kit_classifiers ", " kit_classifiers)
+set(RIZA_POM_KIT_CLASSIFIERS "${kit_classifiers} (type tar.gz)")
 set(RIZA_POM ${RIZA_RELEASE_DIR}/riza_ra-${PROJECT_VERSION}.pom)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/release/riza_ra.pom.in ${RIZA_POM} @ONLY)
 

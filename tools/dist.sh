@@ -3,9 +3,12 @@
 # (make dist), which names the shipped platforms (cmake/Platforms.cmake):
 #   riza_ra-<version>-<platform>.tar.gz (.zip for windows-*), one per platform, packed from the
 #   leg build of the same name, BUILD/<platform>, the very build its tests ran on;
+#   riza_ra-<version>-standins-<platform>.tar.gz for each Linux platform, the kit of stand-ins
+#   and demo from the same build (cmake/Kit.cmake);
 #   a Maven repository, BUILD/dist/maven, of com.quorvel:riza_ra:<version>: the jar and its POM,
 #   the -sources and -javadoc jars, and each archive as the artifact of its classifier
-#   (<platform>), each file with its .md5, .sha1 and .sha256, and maven-metadata.xml;
+#   (<platform>, standins-<platform>), each file with its .md5, .sha1 and .sha256, and
+#   maven-metadata.xml;
 #   SHA256SUMS over the archives and the repository's artifacts.
 #
 # A platform is packed only from a build whose tests passed on the tree as it is now: the stamp
@@ -81,8 +84,10 @@ for leg in "${platforms[@]}"; do
     dir=$build/$leg
     mkdir -p "$dir"
     log=$dir/dist.log
+    targets=(riza_release)
+    case "$leg" in windows-*) ;; *) targets+=(riza_kit) ;; esac
     if ! { cmake --preset "$leg" -B "$dir" &&
-           cmake --build "$dir" -j "$jobs" --target riza_release; } >"$log" 2>&1; then
+           cmake --build "$dir" -j "$jobs" --target "${targets[@]}"; } >"$log" 2>&1; then
         tail -n 40 "$log"
         echo "dist: building $leg failed (log: $log)" >&2
         exit 1
@@ -92,7 +97,12 @@ for leg in "${platforms[@]}"; do
     cmake --install "$dir" --prefix "$stage/$name" --component riza_ra >>"$log"
     case "$leg" in
         windows-*) pack "$name" zip ;;
-        *) pack "$name" tar.gz ;;
+        *)
+            pack "$name" tar.gz
+            kit=riza_ra-$version-standins-$leg
+            cmake --install "$dir" --prefix "$stage/$kit" --component standins >>"$log"
+            pack "$kit" tar.gz
+            ;;
     esac
 done
 

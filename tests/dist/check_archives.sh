@@ -13,13 +13,18 @@
 #     and runs the check; the check reads the unpacked library (and, on Linux, finds it will load
 #     beside the stand-ins);
 #   - on Linux, the demo runs against the unpacked library and jar on that leg's JVM.
+# tests/dist/check_archives.sh BUILD kit PLATFORM: unpacks the kit of stand-ins and demo of
+# PLATFORM, riza_ra-<version>-standins-<platform>.tar.gz, which SHA256SUMS must name: it holds
+# exactly the four stand-in libraries, the very files of the leg build its tests ran on, each an
+# ELF of the platform's machine, README.md, the demo's sources and sample category files as the
+# tree has them, and the executable demo/run.sh.
 # tests/dist/check_archives.sh BUILD documents PLATFORM...: README.md, CHANGELOG.md and
 # docs/methods.md of every archive name no file that no archive holds (the library's directory
 # differs by platform): every code span or link that is a relative path.
 # Each fault is printed as it is found; the exit status is 1 when there was any.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-usage="usage: check_archives.sh BUILD archive PLATFORM | BUILD documents PLATFORM..."
+usage="usage: check_archives.sh BUILD archive|kit PLATFORM | BUILD documents PLATFORM..."
 build=$(cd "${1:?$usage}" && pwd)
 mode=${2:?$usage}
 shift 2
@@ -216,13 +221,21 @@ check_archive() {  # platform
     esac
 }
 
-# A name that a document of any archive gives must be a file or directory of one of them.
+# A name that a document of any archive gives must be a file or directory of one of them or of a
+# kit, inside it or under its top directory.
 check_documents() {  # platform...
-    local leg dir dirs=() held version doc name
+    local leg dir dirs=() kits=() held version doc name kit
     for leg in "$@"; do
         unpack "$leg" && dirs+=("$unpacked")
+        kit=$dist/$(basename "$unpacked" | sed 's/^riza_ra-\([^-]*\)-/riza_ra-\1-standins-/').tar.gz
+        if [ -f "$kit" ]; then
+            tar -xzf "$kit" -C "$work/$leg"
+            kits+=("$work/$leg/$(basename "$kit" .tar.gz)")
+        fi
     done
-    held=$(for dir in "${dirs[@]}"; do (cd "$dir" && find . -mindepth 1 | sed 's|^\./||'); done | sort -u)
+    held=$(for dir in "${dirs[@]}" "${kits[@]}"; do
+               (cd "$dir" && find . -mindepth 1 | sed 's|^\./||' | sed "p; s|^|$(basename "$dir")/|")
+           done | sort -u)
     for dir in "${dirs[@]}"; do
         version=$(basename "$dir" | sed 's/^riza_ra-\([^-]*\)-.*/\1/')
         for doc in README.md CHANGELOG.md docs/methods.md; do
@@ -234,8 +247,37 @@ check_documents() {  # platform...
     done
 }
 
+check_kit() {  # platform
+    local leg=$1 leg_build=$build/$1 version name dir files expected library kind
+    version=$(configured "$leg_build" RIZA_VERSION)
+    name=riza_ra-$version-standins-$leg
+    [ -f "$dist/$name.tar.gz" ] || { fail "$name.tar.gz is missing"; return; }
+    (cd "$dist" && grep -F "  $name.tar.gz" SHA256SUMS | sha256sum -c --quiet -) >/dev/null 2>&1 ||
+        fail "SHA256SUMS does not hold $name.tar.gz's checksum"
+    tar -xzf "$dist/$name.tar.gz" -C "$work"
+    dir=$work/$name
+    files=$(cd "$dir" && find . -type f | sed 's|^\./||' | sort | paste -sd' ')
+    expected=$( (printf '%s\n' README.md demo/run.sh lib/libkxCat.so lib/libhbpiServices.so lib/libhbpi.so \
+                     lib/libhbpimodel.so
+                 cd "$root/demo" && find src categories -type f | sed 's|^|demo/|') | sort | paste -sd' ')
+    [ "$files" = "$expected" ] || fail "$name.tar.gz holds: $files"
+    for file in $(cd "$root/demo" && find src categories -type f); do
+        cmp -s "$root/demo/$file" "$dir/demo/$file" || fail "demo/$file differs from the tree's"
+    done
+    [ -x "$dir/demo/run.sh" ] || fail "demo/run.sh is not executable"
+    kind="ELF64 Advanced Micro Devices X86-64"
+    [ "$leg" = linux-i386 ] && kind="ELF32 Intel 80386"
+    for library in "$dir"/lib/*.so; do
+        cmp -s "$library" "$leg_build/standins/$(basename "$library")" ||
+            fail "lib/$(basename "$library") is not the file the leg's tests ran on"
+        [ "$(readelf -h "$library" | sed -n 's/^ *\(Class\|Machine\): *//p' | paste -sd' ')" = "$kind" ] ||
+            fail "lib/$(basename "$library") is not $kind"
+    done
+}
+
 case "$mode" in
     archive) check_archive "$1" ;;
+    kit) check_kit "$1" ;;
     documents) check_documents "$@" ;;
     *) echo "$usage" >&2; exit 2 ;;
 esac

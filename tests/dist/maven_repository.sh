@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tests/dist/maven_repository.sh BUILD layout PLATFORM...: checks the Maven repository that
 # tools/dist.sh writes in BUILD/dist/maven: com/quorvel/riza_ra/<version>/ holds exactly the jar,
-# the POM, the -sources and -javadoc jars and the archive of each PLATFORM, the very one of
+# the POM, the -sources and -javadoc jars and the archive of each PLATFORM (and its kit of
+# stand-ins on Linux), the very one of
 # BUILD/dist, beside maven-metadata.xml, each with .md5, .sha1 and .sha256 files that hold its
 # digests; the POM names com.quorvel:riza_ra:<version>, no dependency, and in its description
 # each PLATFORM's classifier; the sources jar holds the package's sources, the Javadoc jar the
@@ -50,7 +51,7 @@ check_layout() {
     for platform in "$@"; do
         case "$platform" in
             windows-*) artifacts+=("riza_ra-$version-$platform.zip") ;;
-            *) artifacts+=("riza_ra-$version-$platform.tar.gz") ;;
+            *) artifacts+=("riza_ra-$version-$platform.tar.gz" "riza_ra-$version-standins-$platform.tar.gz") ;;
         esac
     done
     expected=$(for artifact in "${artifacts[@]}"; do printf '%s\n' "$artifact" "$artifact".md5 "$artifact".sha1 "$artifact".sha256; done | sort | paste -sd' ')
@@ -72,6 +73,11 @@ check_layout() {
     description=$(sed -n '/<description>/,/<\/description>/p' "$pom" | tr -s ' \n' ' ')
     for platform in "$@"; do
         grep -qE "[ ,]$platform[ ,]" <<<"$description" || fail "the POM's description does not name $platform"
+        case "$platform" in
+            windows-*) ;;
+            *) grep -qE "[ ,]standins-$platform[ ,]" <<<"$description" ||
+                   fail "the POM's description does not name standins-$platform" ;;
+        esac
     done
     sources=$(unzip -Z1 "$dir/riza_ra-$version-sources.jar" | grep -v '/$' | paste -sd' ')
     [ "$sources" = "$(cd "$root/java" && ls COM/quorvel/ryl/*.java | sort | paste -sd' ')" ] ||
