@@ -2,6 +2,7 @@
 #   lib/ (bin/ on Windows)  the library, stripped, and its debug info in <library>.debug beside it
 #   java/                   riza_ra-<version>.jar, the four Java classes compiled for Java 8
 #   README.md, CHANGELOG.md, docs/methods.md (made from the doc comments of the Java sources)
+#   examples/maven/         a Maven build of a program on the release, offline
 # and, for the Maven repository tools/dist.sh writes beside the archives, the POM and the
 # sources and Javadoc jars.
 # The library in the build tree is already the stripped one, so every test runs what ships.
@@ -31,6 +32,8 @@ function(riza_reproducible_binary target)
     target_link_options(${target} PRIVATE -Wl,--no-insert-timestamp)
   else()
     target_link_options(${target} PRIVATE -Wl,--build-id=sha1)
+    # A run path to a library of the build names it from $ORIGIN, not from where the build lies.
+    set_target_properties(${target} PROPERTIES BUILD_RPATH_USE_ORIGIN ON)
   endif()
 endfunction()
 riza_reproducible_binary(riza_ra)
@@ -145,3 +148,8 @@ install(FILES ${RIZA_DEBUG_FILE} DESTINATION ${RIZA_INSTALL_LIBRARY_DIR} COMPONE
 install(FILES ${RIZA_JAR_FILE} DESTINATION java COMPONENT riza_ra)
 install(FILES ${RIZA_USER_README} ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION . COMPONENT riza_ra)
 install(FILES ${RIZA_METHODS_MD} DESTINATION docs COMPONENT riza_ra)
+# The Maven example (examples/maven), its POM naming this version.
+configure_file(${PROJECT_SOURCE_DIR}/examples/maven/pom.xml ${RIZA_RELEASE_DIR}/examples/maven/pom.xml @ONLY)
+install(FILES ${RIZA_RELEASE_DIR}/examples/maven/pom.xml DESTINATION examples/maven COMPONENT riza_ra)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/maven/.mvn ${PROJECT_SOURCE_DIR}/examples/maven/src
+  DESTINATION examples/maven COMPONENT riza_ra)

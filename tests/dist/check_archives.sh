@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # tests/dist/check_archives.sh BUILD archive PLATFORM: unpacks the release archive of PLATFORM
 # in BUILD/dist (tools/dist.sh) and checks it as a user would receive it:
-#   - it holds exactly the stripped library, its debug file, the jar, README.md, CHANGELOG.md
-#     and docs/methods.md, and SHA256SUMS names it with its checksum;
+#   - it holds exactly the stripped library, its debug file, the jar, README.md, CHANGELOG.md,
+#     docs/methods.md and the Maven example, and SHA256SUMS names it with its checksum;
 #   - the library exports exactly the natives and imports exactly the services' operations and
 #     the C library's functions (the export checks, run on the unpacked file);
 #   - the library carries the version of the build (version resource, .comment string), and the
@@ -210,8 +210,9 @@ check_archive() {  # platform
     (cd "$dist" && grep -F "  $archive" SHA256SUMS | sha256sum -c --quiet -) >/dev/null 2>&1 ||
         fail "SHA256SUMS does not hold $archive's checksum"
     files=$(cd "$dir" && find . -type f | sed 's|^\./||' | sort | paste -sd' ')
-    expected=$(printf '%s\n' CHANGELOG.md README.md docs/methods.md "java/riza_ra-$version.jar" \
-                   "$library" "$library.debug" | sort | paste -sd' ')
+    expected=$( (printf '%s\n' CHANGELOG.md README.md docs/methods.md "java/riza_ra-$version.jar" \
+                     "$library" "$library.debug"
+                 cd "$root" && find examples -type f) | sort | paste -sd' ')
     [ "$files" = "$expected" ] || fail "$archive holds: $files"
     check_jar "$dir/java/riza_ra-$version.jar" "$version"
     check_docs "$dir" "$version"

@@ -7,13 +7,13 @@
 # digests; the POM names com.quorvel:riza_ra:<version>, no dependency, and in its description
 # each PLATFORM's classifier; the sources jar holds the package's sources, the Javadoc jar the
 # page of each class.
-# tests/dist/maven_repository.sh BUILD consumer: builds a consumer project
-# (tests/dist/maven-consumer/) against that repository with the mvn of the machine, offline, and
-# runs it: Maven resolves the jar and the linux-x86_64 archive into an empty local repository
-# (failing on a wrong checksum), compiles against the jar, unpacks the archive and runs a call
-# through it on the stand-ins of BUILD/linux-x86_64. Offline Maven takes nothing but file:
-# repositories (aether.offline.protocols), and its plugins from Debian's packaged repository,
-# /usr/share/maven-repo. Without mvn it exits 77 (skipped), with CI=true it fails.
+# tests/dist/maven_repository.sh BUILD consumer: builds the Maven example that the linux-x86_64
+# archive ships (examples/maven) as its README says, with the mvn of the machine: the archive
+# unpacked in a directory that holds the repository as maven/, as the release does, and there
+# `mvn -o process-classes` with a home of its own (user.home; an empty local repository). Maven resolves the
+# jar, the archive and the kit of stand-ins from the release's repository (failing on a wrong
+# checksum), compiles against the jar, unpacks both and runs a call through the library on the
+# stand-ins. Without mvn it exits 77 (skipped), with CI=true it fails.
 # Each fault is printed as it is found; the exit status is 1 when there was any.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -99,19 +99,21 @@ check_consumer() {
         echo "no mvn (Debian package maven): the consumer is not built"
         exit 77
     fi
-    cp -r "$root/tests/dist/maven-consumer" "$work/consumer"
+    local user=$work/user
+    local example=$user/riza_ra-$version-linux-x86_64/examples/maven
+    mkdir -p "$user"
+    tar -xzf "$build/dist/riza_ra-$version-linux-x86_64.tar.gz" -C "$user"
+    ln -s "$repo" "$user/maven"
     log=$work/mvn.log
-    if (cd "$work/consumer" &&
-        LD_LIBRARY_PATH=$leg_build/standins ZNT_JAVA_APP_ARG_ZERO=java \
-            mvn -o -B -Daether.offline.protocols=file -Dmaven.repo.local="$work/local-repository" \
-                -Driza.repository="file://$repo" -Driza.version="$version" \
-                -Driza.jniCheckOption="$RIZA_JNI_CHECK_OPTION" process-classes) >"$log" 2>&1; then
+    # Maven takes its home, and the local repository in it, from user.home.
+    if (cd "$example" && MAVEN_OPTS="-Duser.home=$user" mvn -o process-classes) >"$log" 2>&1; then
         for line in 'parameter: namespace' 'started: true' 'read-only categories: 0'; do
-            grep -qx -- "$line" "$log" || fail "the consumer did not print '$line'"
+            grep -qx -- "$line" "$log" || fail "the example did not print '$line'"
         done
-        for artifact in "riza_ra-$version.jar" "riza_ra-$version-linux-x86_64.tar.gz"; do
-            grep -qx "$artifact>riza_ra=" "$work/local-repository/com/quorvel/riza_ra/$version/_remote.repositories" ||
-                fail "$artifact was not resolved from the repository of make dist"
+        for artifact in "riza_ra-$version.jar" "riza_ra-$version-linux-x86_64.tar.gz" \
+                        "riza_ra-$version-standins-linux-x86_64.tar.gz"; do
+            grep -qx "$artifact>riza_ra=" "$user/.m2/repository/com/quorvel/riza_ra/$version/_remote.repositories" ||
+                fail "$artifact was not resolved from the release's repository"
         done
         grep -n -E -e "$RIZA_JNI_CHECK_REPORT" "$log" && fail "the JNI checks reported the lines above"
     else
