@@ -103,11 +103,14 @@ add_custom_command(OUTPUT ${RIZA_JAVADOC_STAMP}
   VERBATIM)
 add_custom_target(riza_javadoc ALL DEPENDS ${RIZA_JAVADOC_STAMP})
 
-# The sources and Javadoc jars, remade on every build like the jar.
+# The sources and Javadoc jars, remade on every build like the jar. The sources jar holds the
+# source of every class of the jar: the four classes and the load check, with its generated
+# table of operations.
 set(RIZA_SOURCES_JAR ${RIZA_RELEASE_DIR}/riza_ra-${PROJECT_VERSION}-sources.jar)
 set(RIZA_JAVADOC_JAR ${RIZA_RELEASE_DIR}/riza_ra-${PROJECT_VERSION}-javadoc.jar)
 add_custom_target(riza_doc_jars ALL
-  COMMAND ${CMAKE_COMMAND} -DJAR=${RIZA_JAR} -DDIR=${PROJECT_SOURCE_DIR}/java -DPATTERN=COM/quorvel/ryl/*.java
+  COMMAND ${CMAKE_COMMAND} -DJAR=${RIZA_JAR} -DPATTERN=*.java
+          "-DDIR=${PROJECT_SOURCE_DIR}/java|${PROJECT_SOURCE_DIR}/loadcheck|${PROJECT_BINARY_DIR}/java/loadcheck"
           -DOUTPUT=${RIZA_SOURCES_JAR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
           -P ${PROJECT_SOURCE_DIR}/cmake/release/tree_jar.cmake
   COMMAND ${CMAKE_COMMAND} -DJAR=${RIZA_JAR} -DDIR=${RIZA_JAVADOC_DIR}

@@ -2,11 +2,11 @@
 # tests/dist/maven_repository.sh BUILD layout PLATFORM...: checks the Maven repository that
 # tools/dist.sh writes in BUILD/dist/maven: com/quorvel/riza_ra/<version>/ holds exactly the jar,
 # the POM, the -sources and -javadoc jars and the archive of each PLATFORM (and its kit of
-# stand-ins on Linux), the very one of
-# BUILD/dist, beside maven-metadata.xml, each with .md5, .sha1 and .sha256 files that hold its
-# digests; the POM names com.quorvel:riza_ra:<version>, no dependency, and in its description
-# each PLATFORM's classifier; the sources jar holds the package's sources, the Javadoc jar the
-# page of each class.
+# stand-ins on Linux), the very one of BUILD/dist, beside maven-metadata.xml, each with .md5,
+# .sha1 and .sha256 files that hold its digests; the POM names com.quorvel:riza_ra:<version>, no
+# dependency, and in its description each PLATFORM's classifier; the sources jar holds the
+# source of each class of the jar and nothing else (but package-info), the Javadoc jar the page
+# of each class.
 # tests/dist/maven_repository.sh BUILD consumer: builds the Maven example that the linux-x86_64
 # archive ships (examples/maven) as its README says, with the mvn of the machine: the archive
 # unpacked in a directory that holds the repository as maven/, as the release does, and there
@@ -46,7 +46,7 @@ check_sums() {  # file
 }
 
 check_layout() {
-    local artifacts platform archive expected files artifact pom coordinates description sources pages page
+    local artifacts platform archive expected files artifact pom coordinates description sources classes pages page
     artifacts=("riza_ra-$version.jar" "riza_ra-$version.pom" "riza_ra-$version-sources.jar" "riza_ra-$version-javadoc.jar")
     for platform in "$@"; do
         case "$platform" in
@@ -79,9 +79,13 @@ check_layout() {
                    fail "the POM's description does not name standins-$platform" ;;
         esac
     done
-    sources=$(unzip -Z1 "$dir/riza_ra-$version-sources.jar" | grep -v '/$' | paste -sd' ')
-    [ "$sources" = "$(cd "$root/java" && ls COM/quorvel/ryl/*.java | sort | paste -sd' ')" ] ||
-        fail "the sources jar holds: $sources"
+    # Every class of the jar has its source in the sources jar (a nested class, its outer class's),
+    # and every source there a class in the jar (package-info holds the package's documentation).
+    sources=$(unzip -Z1 "$dir/riza_ra-$version-sources.jar" | grep -v -e '/$' -e '/package-info\.java$' | sort)
+    classes=$(unzip -Z1 "$dir/riza_ra-$version.jar" | sed -n 's/^\([^$]*\)\(\$.*\)\{0,1\}\.class$/\1.java/p' | sort -u)
+    [ "$sources" = "$classes" ] ||
+        fail "the sources jar's files and the jar's classes differ:" \
+             "$(diff <(echo "$sources") <(echo "$classes") | grep '^[<>]' | paste -sd' ')"
     pages=$(unzip -Z1 "$dir/riza_ra-$version-javadoc.jar")
     for page in index.html COM/quorvel/ryl/package-summary.html COM/quorvel/ryl/CategoryNI.html \
                 COM/quorvel/ryl/CatLibObj.html COM/quorvel/ryl/HBCatCtx.html COM/quorvel/ryl/HBCat.html; do
