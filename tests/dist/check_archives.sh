@@ -6,7 +6,7 @@
 #   - the library exports exactly the natives and imports exactly the services' operations and
 #     the C library's functions (the export checks, run on the unpacked file);
 #   - the library carries the version of the build (version resource, .comment string), and the
-#     changelog starts with it;
+#     changelog starts with it; on Linux its stack is not executable (GNU_STACK RW);
 #   - the library has no symbols or debug info left, and its debug file is the one it names: the
 #     CRC in .gnu_debuglink matches (and on Linux the build IDs agree);
 #   - the jar holds the four classes and the load check, compiled for Java 8, names the version
@@ -114,6 +114,10 @@ check_elf() {  # unpacked dir, leg build dir, version
         fail "export check: $(cat "$work/exports.log")"
     readelf -p .comment "$library" | grep -q "riza_ra $version\$" || fail "no 'riza_ra $version' in .comment"
     readelf -S -W "$library" | grep -qE '\.debug_|\.symtab' && fail "the library is not stripped"
+    # A library that asks for an executable stack makes the JVM warn, and change the stacks of
+    # the process's threads: the stack must be RW.
+    [ "$(readelf -lW "$library" | awk '$1 == "GNU_STACK" { print $7 }')" = RW ] ||
+        fail "the library's GNU_STACK is not RW: $(readelf -lW "$library" | grep GNU_STACK)"
     readelf -S -W "$debug" | grep -q '\.debug_info' || fail "the debug file holds no debug info"
     local id lib_id
     lib_id=$(readelf -n "$library" | sed -n 's/.*Build ID: //p')
