@@ -25,9 +25,12 @@ test:
 	@bash tools/install-deps.sh test
 	@bash tools/legs.sh
 
+# The release in BUILD/dist, packed by the dist preset's build (tools/dist.sh) from leg builds
+# whose tests passed on this commit; a leg without such a run is tested first.
 dist:
 	bash tools/install-deps.sh dist
-	bash tools/dist.sh $(BUILD)
+	cmake --preset dist -B $(BUILD)/dist
+	MAKEFLAGS= cmake --build $(BUILD)/dist
 
 bench:
 	@bash tools/install-deps.sh bench

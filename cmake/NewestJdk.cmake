@@ -8,7 +8,7 @@
 # riza_newest_jdk_is_clean(<test>...): those runs on the newest JDK fail on any line that starts
 # with "WARNING:", such as the JVM's own about native access, whatever their exit status.
 function(riza_newest_jdk_is_clean)
-  set_tests_properties(${ARGN} PROPERTIES FAIL_REGULAR_EXPRESSION "(^|\n)WARNING: ")
+  set_property(TEST ${ARGN} APPEND PROPERTY FAIL_REGULAR_EXPRESSION "(^|\n)WARNING: ")
 endfunction()
 
 # riza_newest_jdk_twin(<test> <out-var>): the name of a test's run on the newest JDK, empty when

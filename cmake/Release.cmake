@@ -2,6 +2,7 @@
 #   lib/ (bin/ on Windows)  the library, stripped, and its debug info in <library>.debug beside it
 #   java/                   riza_ra-<version>.jar, the four Java classes compiled for Java 8
 #   README.md, CHANGELOG.md, docs/methods.md (made from the doc comments of the Java sources)
+#   examples/maven/         a Maven build of a program on the release, offline
 # and, for the Maven repository tools/dist.sh writes beside the archives, the POM and the
 # sources and Javadoc jars.
 # The library in the build tree is already the stripped one, so every test runs what ships.
@@ -19,17 +20,23 @@ else()
   target_sources(riza_ra PRIVATE ${RIZA_RELEASE_DIR}/version.cpp)
 endif()
 
-# The same bytes from any checkout directory and at any time: paths in the debug info are named
-# after the source and build trees, not where they lie (the later map wins where both match),
-# and the DLL carries no link time.
-target_compile_options(riza_ra PRIVATE
-  -ffile-prefix-map=${PROJECT_SOURCE_DIR}=riza_ra
-  -ffile-prefix-map=${PROJECT_BINARY_DIR}=riza_ra/build)
-if(WIN32)
-  target_link_options(riza_ra PRIVATE -Wl,--no-insert-timestamp)
-else()
-  target_link_options(riza_ra PRIVATE -Wl,--build-id=sha1)
-endif()
+# riza_reproducible_binary(<target>): the same bytes from any checkout directory and at any
+# time: paths in the debug info are named after the source and build trees, not where they lie
+# (the later map wins where both match), and a DLL carries no link time. For what ships: the
+# library, and the stand-ins of the kit (cmake/Kit.cmake).
+function(riza_reproducible_binary target)
+  target_compile_options(${target} PRIVATE
+    -ffile-prefix-map=${PROJECT_SOURCE_DIR}=riza_ra
+    -ffile-prefix-map=${PROJECT_BINARY_DIR}=riza_ra/build)
+  if(WIN32)
+    target_link_options(${target} PRIVATE -Wl,--no-insert-timestamp)
+  else()
+    target_link_options(${target} PRIVATE -Wl,--build-id=sha1)
+    # A run path to a library of the build names it from $ORIGIN, not from where the build lies.
+    set_target_properties(${target} PROPERTIES BUILD_RPATH_USE_ORIGIN ON)
+  endif()
+endfunction()
+riza_reproducible_binary(riza_ra)
 
 # Debug info goes to its own file, which the stripped library names with its CRC
 # (.gnu_debuglink); the shared object also shares its build ID with it. objcopy stamps a PE file
@@ -96,11 +103,14 @@ add_custom_command(OUTPUT ${RIZA_JAVADOC_STAMP}
   VERBATIM)
 add_custom_target(riza_javadoc ALL DEPENDS ${RIZA_JAVADOC_STAMP})
 
-# The sources and Javadoc jars, remade on every build like the jar.
+# The sources and Javadoc jars, remade on every build like the jar. The sources jar holds the
+# source of every class of the jar: the four classes and the load check, with its generated
+# table of operations.
 set(RIZA_SOURCES_JAR ${RIZA_RELEASE_DIR}/riza_ra-${PROJECT_VERSION}-sources.jar)
 set(RIZA_JAVADOC_JAR ${RIZA_RELEASE_DIR}/riza_ra-${PROJECT_VERSION}-javadoc.jar)
 add_custom_target(riza_doc_jars ALL
-  COMMAND ${CMAKE_COMMAND} -DJAR=${RIZA_JAR} -DDIR=${PROJECT_SOURCE_DIR}/java -DPATTERN=COM/quorvel/ryl/*.java
+  COMMAND ${CMAKE_COMMAND} -DJAR=${RIZA_JAR} -DPATTERN=*.java
+          "-DDIR=${PROJECT_SOURCE_DIR}/java|${PROJECT_SOURCE_DIR}/loadcheck|${PROJECT_BINARY_DIR}/java/loadcheck"
           -DOUTPUT=${RIZA_SOURCES_JAR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
           -P ${PROJECT_SOURCE_DIR}/cmake/release/tree_jar.cmake
   COMMAND ${CMAKE_COMMAND} -DJAR=${RIZA_JAR} -DDIR=${RIZA_JAVADOC_DIR}
@@ -111,7 +121,20 @@ add_custom_target(riza_doc_jars ALL
   VERBATIM)
 add_dependencies(riza_doc_jars riza_javadoc)
 
-# The jar's Maven coordinates: com.quorvel:riza_ra:<version>, with no dependencies.
+# The jar's Maven coordinates: com.quorvel:riza_ra:<version>, with no dependencies. Its
+# description names the classifier of each shipped platform's archive.
+include(${PROJECT_SOURCE_DIR}/cmake/Platforms.cmake)
+set(zip_classifiers ${RIZA_SHIPPED_PLATFORMS})
+list(FILTER zip_classifiers INCLUDE REGEX "^windows-")
+set(tar_classifiers ${RIZA_SHIPPED_PLATFORMS})
+list(FILTER tar_classifiers EXCLUDE REGEX "^windows-")
+list(JOIN tar_classifiers ", " tar_classifiers)
+list(JOIN zip_classifiers ", " zip_classifiers)
+set(RIZA_POM_CLASSIFIERS "${tar_classifiers} (type tar.gz), ${zip_classifiers} (type zip)")
+# Each Linux platform's kit of stand-ins and demo, to try a program without the services.
+list(TRANSFORM RIZA_KIT_PLATFORMS PREPEND standins- OUTPUT_VARIABLE kit_classifiers)
+list(JOIN kit_classifiers ", " kit_classifiers)
+set(RIZA_POM_KIT_CLASSIFIERS "${kit_classifiers} (type tar.gz)")
 set(RIZA_POM ${RIZA_RELEASE_DIR}/riza_ra-${PROJECT_VERSION}.pom)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/release/riza_ra.pom.in ${RIZA_POM} @ONLY)
 
@@ -128,3 +151,8 @@ install(FILES ${RIZA_DEBUG_FILE} DESTINATION ${RIZA_INSTALL_LIBRARY_DIR} COMPONE
 install(FILES ${RIZA_JAR_FILE} DESTINATION java COMPONENT riza_ra)
 install(FILES ${RIZA_USER_README} ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION . COMPONENT riza_ra)
 install(FILES ${RIZA_METHODS_MD} DESTINATION docs COMPONENT riza_ra)
+# The Maven example (examples/maven), its POM naming this version.
+configure_file(${PROJECT_SOURCE_DIR}/examples/maven/pom.xml ${RIZA_RELEASE_DIR}/examples/maven/pom.xml @ONLY)
+install(FILES ${RIZA_RELEASE_DIR}/examples/maven/pom.xml DESTINATION examples/maven COMPONENT riza_ra)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/maven/.mvn ${PROJECT_SOURCE_DIR}/examples/maven/src
+  DESTINATION examples/maven COMPONENT riza_ra)

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# demo/smoke.sh BUILD WORKDIR: runs the demo program on a scratch copy in WORKDIR and fails unless
-# it exits 0 having checked every step itself, the only line on standard error is the bridge's
-# report of the refused save, and the JNI checks reported nothing (the regex of their reports is
-# the build's, in BUILD/riza-config.sh).
+# demo/smoke.sh BUILD WORKDIR [COMMAND...]: runs the demo program on a scratch copy in WORKDIR and
+# fails unless it exits 0 having checked every step itself, the only line on standard error is
+# the bridge's report of the refused save, and the JNI checks reported nothing (the regex of
+# their reports is the build's, in BUILD/riza-config.sh). COMMAND runs the demo instead of
+# demo/run.sh (the release checks run the kit's own script); its output goes to WORKDIR as well.
 set -uo pipefail
 build=$1
 work=$2
+shift 2
 . "$build/riza-config.sh" || exit 1
 mkdir -p "$work"
-bash "$(dirname "$0")/run.sh" "$build" "$work" >"$work/stdout" 2>"$work/stderr"
+if [ $# -eq 0 ]; then
+    set -- bash "$(dirname "$0")/run.sh" "$build" "$work"
+fi
+"$@" >"$work/stdout" 2>"$work/stderr"
 status=$?
 cat "$work/stdout"
 failed=false

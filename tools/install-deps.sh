@@ -11,8 +11,9 @@ test_pkgs=(zip unzip libxml2-utils googletest libgtest-dev junit5 valgrind clang
            g++-multilib openjdk-17-jdk-headless:i386
            g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64 maven
            libmaven-resources-plugin-java libmaven-compiler-plugin-java libexec-maven-plugin-java)
-dist_pkgs=(zip unzip googletest libgtest-dev junit5 g++-multilib openjdk-17-jdk-headless:i386
-           g++-mingw-w64-i686 g++-mingw-w64-x86-64)
+# make dist runs the tests of a leg that has no passing run on the commit, so it needs theirs.
+dist_pkgs=(zip unzip libxml2-utils googletest libgtest-dev junit5 valgrind g++-multilib
+           openjdk-17-jdk-headless:i386 g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64)
 bench_pkgs=(libjna-java gnuplot-nox g++-multilib openjdk-17-jdk-headless:i386)
 fuzz_pkgs=(clang libclang-rt-14-dev googletest libgtest-dev)
 

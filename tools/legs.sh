@@ -8,25 +8,17 @@
 #   CI     when true, a leg whose tools are missing fails; otherwise it is skipped with one line
 #          naming the Debian package to install
 #
-# The legs are the workflow presets of CMakePresets.json, in their order, then the script legs
-# below. A workflow preset configures, builds and tests its build in BUILD/<leg>; its test step
-# writes BUILD/<leg>/junit.xml, from which the counts and the failing tests' output are read.
+# The legs are the workflow presets of CMakePresets.json, in their order. A workflow preset
+# configures, builds and tests its build in BUILD/<leg>; its test step writes
+# BUILD/<leg>/junit.xml, from which the counts and the failing tests' output are read. Each leg
+# leaves BUILD/<leg>/tested.stamp: the tree it ran on (tools/tree-state.sh) and result=passed or
+# result=failed, which tools/dist.sh reads before it packs a platform's build.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd -P)
 
-# The legs that are scripts, run from the top of the tree with LEG_DIR, JOBS and BUILD set. Each
-# prints its own results: its last line, when it reads "N passed, M failed", gives the counts,
-# otherwise its exit status counts as one test.
-script_legs=(dist reproducible)
-declare -A script_of=(
-  [dist]='bash tools/dist.sh "$BUILD" && bash tests/dist/check_archives.sh "$BUILD"'
-  [reproducible]='bash tests/dist/reproducible.sh "$BUILD"'
-)
-
 command -v cmake >/dev/null || { echo "tools/legs.sh: cmake is missing (Debian package cmake)" >&2; exit 1; }
-mapfile -t preset_legs < <(cmake --list-presets=workflow | sed -n 's/^  "\([^"]*\)".*/\1/p')
-all_legs=("${preset_legs[@]}" "${script_legs[@]}")
+mapfile -t all_legs < <(cmake --list-presets=workflow | sed -n 's/^  "\([^"]*\)".*/\1/p')
 
 build_root=$(realpath -m "${BUILD:-build}")
 # The presets put each build in build/$RIZA_BUILD_REDIRECT<preset>: with the relative path from
@@ -45,6 +37,9 @@ in_ci=false
 # The legs are builds of their own, run with JOBS. A make that started this script does not pass
 # its jobserver down, and a sub-make that inherits its flags and is told -j warns about it.
 unset MAKEFLAGS MFLAGS MAKELEVEL
+# The dist leg packs this very tree, uncommitted changes included: every leg it packs has a stamp
+# of its tests on it (make dist alone packs commits only).
+export RIZA_DIST_UNCOMMITTED=1
 
 if [ $# -gt 0 ]; then
   legs=("$@")
@@ -57,10 +52,6 @@ for leg in "${legs[@]}"; do
     exit 2
   fi
 done
-
-is_preset_leg() {
-  [ -z "${script_of[$1]:-}" ]
-}
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -79,9 +70,7 @@ missing_windows_tool() {  # triple, machine in package names, wine loader, what 
 missing_tool() {
   local leg=$1
   command -v javac >/dev/null || { echo "javac (openjdk-17-jdk-headless)"; return; }
-  if is_preset_leg "$leg"; then
-    command -v xmllint >/dev/null || { echo "xmllint (libxml2-utils)"; return; }
-  fi
+  command -v xmllint >/dev/null || { echo "xmllint (libxml2-utils)"; return; }
   case "$leg" in
     linux-x86_64)
       command -v g++ >/dev/null || { echo "g++ (g++)"; return; }
@@ -106,7 +95,7 @@ int main() { return static_cast<int>(std::string().size()); }' >"$scratch/probe.
       [ -x /usr/lib/jvm/java-17-openjdk-i386/bin/java ] \
         || { echo "the 32-bit java (openjdk-17-jre-headless:i386)"; return; }
       ;;
-    dist|reproducible)
+    dist)
       for tool in git zip unzip tar gzip sha256sum; do
         command -v "$tool" >/dev/null || { echo "$tool ($tool)"; return; }
       done
@@ -151,14 +140,6 @@ show_skipped() {  # junit file
   junit_names "$1" "$skipped_test" | while IFS= read -r name; do
     echo "skipped $name: $(junit "$1" "string(/testsuite/testcase[@name=\"$name\"]/system-out)" | head -n 1)"
   done
-}
-
-# Sets passed and failed from a script leg's last line; false when it has none.
-count_own() {  # log
-  local summary
-  summary=$(tail -n 1 "$1" | sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p')
-  [ -n "$summary" ] || return 1
-  read -r passed failed <<<"$summary"
 }
 
 # Each failing test of a JUnit file with what it printed, without empty lines and the lines of
@@ -219,28 +200,27 @@ for leg in "${legs[@]}"; do
 
   dir=$build_root/$leg
   log=$dir/leg.log
-  junit_file=
+  junit_file=$dir/junit.xml
+  stamp=$dir/tested.stamp
   mkdir -p "$dir"
+  rm -f "$junit_file" "$stamp"
   [ -t 1 ] && printf '%-20s ...' "$leg"
   start=$SECONDS
-  if is_preset_leg "$leg"; then
-    junit_file=$dir/junit.xml
-    rm -f "$junit_file"
-    cmake --workflow --preset "$leg" >"$log" 2>&1
-  else
-    LEG_DIR=$dir JOBS=$jobs BUILD=$build_root bash -c "${script_of[$leg]}" >"$log" 2>&1
-  fi
+  # The tree is taken before the build: what the tests ran on, even if a file changes meanwhile.
+  tree=$(bash tools/tree-state.sh 2>/dev/null)
+  cmake --workflow --preset "$leg" >"$log" 2>&1
   status=$?
   elapsed=$((SECONDS - start))
+  if [ -n "$tree" ]; then
+    result=passed
+    [ "$status" -eq 0 ] || result=failed
+    printf '%s\nresult=%s\n' "$tree" "$result" >"$stamp"
+  fi
 
   passed=0
   failed=0
-  if is_preset_leg "$leg"; then
-    count_junit "$junit_file"
-  else
-    count_own "$log"
-  fi || {
-    # No count at all: the leg stopped before its tests, or its script prints none.
+  count_junit "$junit_file" || {
+    # No count at all: the leg stopped before its tests.
     if [ "$status" -eq 0 ]; then passed=1; else failed=1; fi
   }
   # A leg that failed counts at least one failure, whatever it printed.
@@ -252,7 +232,7 @@ for leg in "${legs[@]}"; do
   [ "$status" -eq 0 ] || verdict=FAIL
   report "$leg" "$verdict" "$(printf '%4d passed, %d failed  %3dm%02ds  log: %s' \
     "$passed" "$failed" $((elapsed / 60)) $((elapsed % 60)) "$(shown_path "$log")")"
-  [ -n "$junit_file" ] && show_skipped "$junit_file" | sed 's/^/    /'
+  show_skipped "$junit_file" | sed 's/^/    /'
   [ "$status" -eq 0 ] || show_failures "$log" "$junit_file" | sed 's/^/    /'
 done
 

@@ -1,8 +1,8 @@
-package consumer;
+package example;
 
 import COM.quorvel.ryl.HBCatCtx;
 
-/** A program that takes riza_ra from a Maven repository, as any Maven build would. */
+/** A program that takes riza_ra from its Maven repository and calls the services through it. */
 public final class Main {
     private Main() {
     }
@@ -11,7 +11,7 @@ public final class Main {
         // The jar keeps the parameter names, which IDEs and reflection show.
         System.out.println("parameter: " + HBCatCtx.class.getMethod("cHBInitPIWithNamespace", String.class)
             .getParameters()[0].getName());
-        System.out.println("started: " + HBCatCtx.cHBInitPIWithNamespace("consumer"));
+        System.out.println("started: " + HBCatCtx.cHBInitPIWithNamespace("example"));
         System.out.println("read-only categories: " + HBCatCtx.cHBCatGetRoLibCatList().length);
     }
 }

@@ -1,0 +1,38 @@
+# The off-platform kit, riza_ra-<version>-standins-<platform>.tar.gz of each Linux platform
+# (tools/dist.sh packs what `cmake --install --component standins` installs): the working
+# stand-ins of the three services as this leg built and tested them, their README, and the demo
+# with a script that runs it from the unpacked release archive and the kit alone:
+#   lib/     libkxCat.so, libhbpiServices.so, libhbpi.so, and libhbpimodel.so that the last two share
+#   README.md
+#   demo/    src/ (the demo's sources), categories/ (its sample files), run.sh (demo/kit/run.sh)
+if(WIN32)
+  return()
+endif()
+
+set(RIZA_STANDIN_TARGETS riza_standin_kxcat riza_standin_hbpiServices riza_standin_hbpi
+  riza_standin_hbpi_model)
+foreach(target IN LISTS RIZA_STANDIN_TARGETS)
+  riza_reproducible_binary(${target})
+  # The files themselves, as the tests ran them: an install of the target would rewrite their
+  # run path ($ORIGIN, by which a service finds libhbpimodel.so beside it).
+  install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION lib COMPONENT standins)
+endforeach()
+
+# The stand-ins' own README, when the tree has it; until then one made of their two notes.
+set(kit_readme ${PROJECT_SOURCE_DIR}/standins/README.md)
+if(NOT EXISTS ${kit_readme})
+  set(kit_readme ${RIZA_RELEASE_DIR}/standins-README.md)
+  file(READ ${PROJECT_SOURCE_DIR}/standins/kxcat/README.md kxcat_notes)
+  file(READ ${PROJECT_SOURCE_DIR}/standins/hbpi/README.md hbpi_notes)
+  file(WRITE ${kit_readme} "# riza_ra's stand-ins of the services\n\n"
+    "`lib/` holds working stand-ins of the category-file engine (`libkxCat.so`) and of the "
+    "cell-library services (`libhbpiServices.so`, `libhbpi.so`, which share `libhbpimodel.so`). "
+    "Put `lib/` on `LD_LIBRARY_PATH` and `riza_ra` binds them. `sh demo/run.sh` runs the demo "
+    "program (`demo/src/`) from the release archive unpacked beside this kit; the notes below "
+    "say what the stand-ins read and take.\n\n${kxcat_notes}\n${hbpi_notes}")
+endif()
+install(FILES ${kit_readme} DESTINATION . RENAME README.md COMPONENT standins)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/demo/src ${PROJECT_SOURCE_DIR}/demo/categories
+  DESTINATION demo COMPONENT standins)
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/demo/kit/run.sh DESTINATION demo COMPONENT standins)
+add_custom_target(riza_kit DEPENDS ${RIZA_STANDIN_TARGETS})
