@@ -1,7 +1,7 @@
-# Runs the doclet of docs/methods.md over copies of the Java sources, held to natives.list and the
-# operation lists, each case with one edit that takes a part out of a native's doc comment or
-# makes it disagree with a list, and requires that it fails naming the fault; the unedited copy
-# must succeed and give a section per class of natives.list with as many natives as it lists.
+# Runs the doclet of docs/methods.md over copies of the Java sources, each case with one edit
+# that takes a part out of a native's doc comment or makes it disagree with natives.list or an
+# operation list, and requires that it fails naming the fault; the unedited copy must succeed and
+# give a section per class of natives.list with as many natives as it lists.
 #   cmake -DJAVADOC=<javadoc> -DDOCLET_DIR=<compiled doclet> -DSOURCES=<java/COM/quorvel/ryl>
 #         -DLIST=<natives.list> -DWORK=<scratch dir> -P doclet_test.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -24,11 +24,13 @@ set(operation_lists)
 foreach(library IN LISTS RIZA_SERVICE_LIBRARIES)
   list(APPEND operation_lists -operations "${RIZA_OPERATION_LIST_${library}}")
 endforeach()
+# The cases run with the lists (their message must be among the doclet's); the unedited sources
+# without, so that a comment which disagrees with a list fails natives.doc_lines or the contract
+# test alone.
 function(run_doclet dir out_result out_errors)
   execute_process(
     COMMAND "${JAVADOC}" -quiet -encoding UTF-8 -doclet MethodsMarkdown -docletpath "${DOCLET_DIR}"
-            -output "${dir}/methods.md" -natives "${LIST}" ${operation_lists}
-            -sourcepath "${dir}/java" COM.quorvel.ryl
+            -output "${dir}/methods.md" ${ARGN} -sourcepath "${dir}/java" COM.quorvel.ryl
     RESULT_VARIABLE result ERROR_VARIABLE errors OUTPUT_VARIABLE output)
   set(${out_result} "${result}" PARENT_SCOPE)
   set(${out_errors} "${errors}${output}" PARENT_SCOPE)
@@ -86,7 +88,7 @@ foreach(case IN LISTS cases)
   endif()
   string(REPLACE "${taken}" "${put}" text "${text}")
   file(WRITE "${dir}/java/COM/quorvel/ryl/${file}" "${text}")
-  run_doclet("${dir}" result errors)
+  run_doclet("${dir}" result errors -natives "${LIST}" ${operation_lists})
   if(result EQUAL 0)
     message(SEND_ERROR "${name}: the doclet accepted the edited comment")
     math(EXPR failures "${failures} + 1")
