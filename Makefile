@@ -43,10 +43,10 @@ fuzz:
 
 # riza_ra.dll for another C runtime, the shipping configuration with its export, import and
 # convention checks run: make windows-dll CRT=<runtime> [ARCH=x86|x86_64] leaves it in
-# BUILD/windows-dll-<ARCH>-<runtime>/lib (the runtimes: README.md, "The C runtime").
+# BUILD/windows-dll-<ARCH>-<runtime>/lib (the runtimes: cmake/windows/c_runtimes.cmake).
 ARCH ?= x86
 windows-dll:
-	@test -n "$(CRT)" || { echo "usage: make windows-dll CRT=msvcrt|msvcr71|...|msvcr120|ucrt [ARCH=x86|x86_64]" >&2; exit 2; }
+	@test -n "$(CRT)" || { echo "usage: make windows-dll CRT=$$(cmake -P cmake/windows/c_runtimes.cmake) [ARCH=x86|x86_64]" >&2; exit 2; }
 	@bash tools/install-deps.sh dist
 	cmake --preset windows-$(ARCH) -B $(BUILD)/windows-dll-$(ARCH)-$(CRT) -DRIZA_WINDOWS_CRT=$(CRT) -DRIZA_CHECK_EVERY_CRT=OFF
 	MAKEFLAGS= cmake --build $(BUILD)/windows-dll-$(ARCH)-$(CRT) --parallel $(JOBS) --target riza_release riza_runtime_probe

@@ -24,8 +24,7 @@ add_custom_command(
   VERBATIM)
 add_custom_target(riza_java_classes DEPENDS ${RIZA_JNI_HEADERS})
 
-# The load check (java -jar of the release jar), compiled into the same directory for Java 8; it
-# learns each service's operations from the module-definition files.
+# The load check (java -jar of the release jar), compiled into the same directory for Java 8.
 set(RIZA_LOADCHECK_SOURCES
   ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/Bytes.java
   ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/ChildLoad.java
@@ -35,21 +34,35 @@ set(RIZA_LOADCHECK_SOURCES
   ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/LoaderCache.java
   ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/Pe.java
   ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/Search.java)
+# Its tables of the services' operations and of the C runtimes are written from their lists.
 include(${CMAKE_CURRENT_LIST_DIR}/service_operations.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/windows/c_runtimes.cmake)
+function(riza_java_string_list var)
+  list(JOIN ARGN "\", \"" joined)
+  set(${var} "\"${joined}\"" PARENT_SCOPE)
+endfunction()
+set(all_hands_out)
 foreach(service IN LISTS RIZA_SERVICE_LIBRARIES)
-  riza_read_operations(${service} operations)
-  list(JOIN operations "\", \"" joined)
-  set(RIZA_OPERATIONS_${service} "\"${joined}\"")
+  riza_read_operations(${service} operations HANDS_OUT_LISTS hands_out)
+  riza_java_string_list(RIZA_OPERATIONS_${service} ${operations})
+  list(APPEND all_hands_out ${hands_out})
 endforeach()
-set(RIZA_LOADCHECK_OPERATIONS ${PROJECT_BINARY_DIR}/java/loadcheck/riza/loadcheck/Operations.java)
-configure_file(${PROJECT_SOURCE_DIR}/loadcheck/Operations.java.in ${RIZA_LOADCHECK_OPERATIONS} @ONLY)
+riza_java_string_list(RIZA_HANDS_OUT_LISTS ${all_hands_out})
+riza_java_string_list(RIZA_C_RUNTIMES ${RIZA_WINDOWS_CRTS})
+set(RIZA_LOADCHECK_GENERATED
+  ${PROJECT_BINARY_DIR}/java/loadcheck/riza/loadcheck/Operations.java
+  ${PROJECT_BINARY_DIR}/java/loadcheck/riza/loadcheck/CRuntimes.java)
+foreach(generated IN LISTS RIZA_LOADCHECK_GENERATED)
+  get_filename_component(name ${generated} NAME)
+  configure_file(${PROJECT_SOURCE_DIR}/loadcheck/${name}.in ${generated} @ONLY)
+endforeach()
 set(RIZA_LOADCHECK_STAMP ${PROJECT_BINARY_DIR}/java/loadcheck.stamp)
 add_custom_command(
   OUTPUT ${RIZA_LOADCHECK_STAMP}
   COMMAND ${RIZA_JAVAC} --release 8 -encoding UTF-8 -Xlint:all -Werror -d ${RIZA_JAVA_CLASSES_DIR}
-          ${RIZA_LOADCHECK_SOURCES} ${RIZA_LOADCHECK_OPERATIONS}
+          ${RIZA_LOADCHECK_SOURCES} ${RIZA_LOADCHECK_GENERATED}
   COMMAND ${CMAKE_COMMAND} -E touch ${RIZA_LOADCHECK_STAMP}
-  DEPENDS ${RIZA_LOADCHECK_SOURCES} ${RIZA_LOADCHECK_OPERATIONS}
+  DEPENDS ${RIZA_LOADCHECK_SOURCES} ${RIZA_LOADCHECK_GENERATED}
   COMMENT "Compiling the load check"
   VERBATIM)
 # After the four classes, whose command alone writes the JNI headers (a second target depending

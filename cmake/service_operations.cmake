@@ -14,9 +14,12 @@ set(RIZA_DECLARATIONS_hbpiServices ${_riza_root}/celllib/services/hbpi.h)
 set(RIZA_DECLARATIONS_hbpi ${_riza_root}/celllib/services/hbpi.h)
 unset(_riza_root)
 
-# riza_read_operations(<library> <var>): the library's operations, in the list's order. Lines
-# starting with # and blank lines are skipped; any other line must be one C name.
+# riza_read_operations(<library> <var> [HANDS_OUT_LISTS <var>]): the library's operations, in the
+# list's order, and those of them marked hands-out-list (their arrays become the library's, which
+# frees them). Lines starting with # and blank lines are skipped; any other line is one C name,
+# optionally followed by that mark.
 function(riza_read_operations library var)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "HANDS_OUT_LISTS" "")
   set(list_file "${RIZA_OPERATION_LIST_${library}}")
   if(NOT list_file)
     message(FATAL_ERROR "no operation list for the service library '${library}'")
@@ -26,16 +29,23 @@ function(riza_read_operations library var)
   endif()
   file(STRINGS "${list_file}" lines)
   set(operations)
+  set(hands_out)
   foreach(line IN LISTS lines)
     string(STRIP "${line}" line)
     if(line STREQUAL "" OR line MATCHES "^#")
       continue()
-    elseif(NOT line MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
-      message(FATAL_ERROR "${list_file}: not an operation name: '${line}'")
+    elseif(NOT line MATCHES "^([A-Za-z_][A-Za-z0-9_]*)([ \t]+hands-out-list)?$")
+      message(FATAL_ERROR "${list_file}: not an operation name, with or without hands-out-list: '${line}'")
     endif()
-    list(APPEND operations "${line}")
+    list(APPEND operations "${CMAKE_MATCH_1}")
+    if(CMAKE_MATCH_2)
+      list(APPEND hands_out "${CMAKE_MATCH_1}")
+    endif()
   endforeach()
   set(${var} "${operations}" PARENT_SCOPE)
+  if(arg_HANDS_OUT_LISTS)
+    set(${arg_HANDS_OUT_LISTS} "${hands_out}" PARENT_SCOPE)
+  endif()
 endfunction()
 
 # riza_write_service_exports(<library> <form> <output> [WITHOUT <operation>] [ALSO <name>...])

@@ -7,7 +7,7 @@
 # statically linked compiler runtimes (libgcc, libstdc++, winpthread, mingwex) are linked exactly
 # as before, against the chosen runtime; the headers are told the same runtime through
 # __MSVCRT_VERSION__.
-set(riza_windows_crts msvcrt msvcr71 msvcr80 msvcr90 msvcr100 msvcr110 msvcr120 ucrt)
+include(${CMAKE_CURRENT_LIST_DIR}/c_runtimes.cmake)
 # 64-bit service DLLs of today come from compilers whose runtime is the UCRT; the 32-bit default
 # stays the system's msvcrt.dll.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -16,11 +16,11 @@ else()
   set(riza_default_crt msvcrt)
 endif()
 set(RIZA_WINDOWS_CRT ${riza_default_crt} CACHE STRING
-  "The C runtime riza_ra.dll shares with the service DLLs: ${riza_windows_crts}")
-set_property(CACHE RIZA_WINDOWS_CRT PROPERTY STRINGS ${riza_windows_crts})
+  "The C runtime riza_ra.dll shares with the service DLLs: ${RIZA_WINDOWS_CRTS}")
+set_property(CACHE RIZA_WINDOWS_CRT PROPERTY STRINGS ${RIZA_WINDOWS_CRTS})
 option(RIZA_CHECK_EVERY_CRT "Also build the DLL for every other C runtime and check its PE tables" OFF)
-if(NOT RIZA_WINDOWS_CRT IN_LIST riza_windows_crts)
-  message(FATAL_ERROR "RIZA_WINDOWS_CRT=${RIZA_WINDOWS_CRT}: not one of ${riza_windows_crts}")
+if(NOT RIZA_WINDOWS_CRT IN_LIST RIZA_WINDOWS_CRTS)
+  message(FATAL_ERROR "RIZA_WINDOWS_CRT=${RIZA_WINDOWS_CRT}: not one of ${RIZA_WINDOWS_CRTS}")
 endif()
 
 # mingw-w64 has no 64-bit import library of msvcr71.dll, for one.
@@ -39,6 +39,11 @@ set(riza_crt_version_msvcr100 0xA00)
 set(riza_crt_version_msvcr110 0xB00)
 set(riza_crt_version_msvcr120 0xC00)
 set(riza_crt_version_ucrt 0xE00)
+foreach(crt IN LISTS RIZA_WINDOWS_CRTS)
+  if(NOT DEFINED riza_crt_version_${crt})
+    message(FATAL_ERROR "the C runtime ${crt} has no __MSVCRT_VERSION__ here (riza_crt_version_${crt})")
+  endif()
+endforeach()
 
 set(riza_crt_link_dir ${PROJECT_BINARY_DIR}/c-runtime-import)
 file(MAKE_DIRECTORY ${riza_crt_link_dir})

@@ -16,6 +16,7 @@ import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Paths;
 import java.util.ArrayList;
+import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Locale;
 import java.util.Map;
@@ -45,6 +46,13 @@ import jdk.javadoc.doclet.Reporter;
  * <p>Every native must carry a "Refused:" and a "Line:" paragraph, a @param for each parameter,
  * a @return unless void, and a "Release:" paragraph when it returns a handle (a long); a comment
  * that lacks one, or uses markup this doclet cannot render, fails the build.
+ *
+ * <p>Two options hold the comments to the lists they describe, for the tests that run with them:
+ * with -natives tests/rig/natives.list, every native of the list is declared, and its "Line:"
+ * paragraph says when it writes its "failed." line exactly when the list gives it status= (without,
+ * it says "none." or quotes a line of its own in {@code {@code ...}}); with -operations FILE (given
+ * once per operation list), some native's comment names each listed operation as called,
+ * {@code {@code <operation>(...)}}.
  */
 public final class MethodsMarkdown implements Doclet {
     private static final List<String> CLASS_ORDER = List.of("CategoryNI", "CatLibObj", "HBCatCtx", "HBCat");
@@ -53,7 +61,14 @@ public final class MethodsMarkdown implements Doclet {
     private Reporter reporter;
     private DocTrees trees;
     private String output;
+    private String nativesList;
+    private final List<String> operationLists = new ArrayList<>();
     private boolean failed;
+    /** Each native as Class.method, with its element and the text of its "Line:" paragraph. */
+    private final Map<String, ExecutableElement> natives = new LinkedHashMap<>();
+    private final Map<String, String> lines = new LinkedHashMap<>();
+    /** The rendered sections of the natives, where each operation they call is named. */
+    private final StringBuilder nativeSections = new StringBuilder();
 
     @Override
     public void init(Locale locale, Reporter reporter) {
@@ -72,7 +87,17 @@ public final class MethodsMarkdown implements Doclet {
 
     @Override
     public Set<? extends Option> getSupportedOptions() {
-        return Set.of(new Option() {
+        return Set.of(
+                option("-output", "file", "the Markdown file to write", argument -> output = argument),
+                option("-natives", "file", "natives.list, which the Line: paragraphs must agree with",
+                        argument -> nativesList = argument),
+                option("-operations", "file", "an operation list, whose every operation a native's comment must name",
+                        operationLists::add));
+    }
+
+    private static Option option(String name, String parameter, String description,
+            java.util.function.Consumer<String> take) {
+        return new Option() {
             @Override
             public int getArgumentCount() {
                 return 1;
@@ -80,7 +105,7 @@ public final class MethodsMarkdown implements Doclet {
 
             @Override
             public String getDescription() {
-                return "the Markdown file to write";
+                return description;
             }
 
             @Override
@@ -90,20 +115,20 @@ public final class MethodsMarkdown implements Doclet {
 
             @Override
             public List<String> getNames() {
-                return List.of("-output");
+                return List.of(name);
             }
 
             @Override
             public String getParameters() {
-                return "file";
+                return parameter;
             }
 
             @Override
             public boolean process(String option, List<String> arguments) {
-                output = arguments.get(0);
+                take.accept(arguments.get(0));
                 return true;
             }
-        });
+        };
     }
 
     @Override
@@ -149,6 +174,12 @@ public final class MethodsMarkdown implements Doclet {
             return false;
         }
         text.append(paragraphs(pkg, trees.getDocCommentTree(pkg).getFullBody())).append(body);
+        if (nativesList != null) {
+            checkLinesAgainst(nativesList);
+        }
+        for (String list : operationLists) {
+            checkOperationsNamed(list);
+        }
         if (failed) {
             return false;
         }
@@ -216,6 +247,14 @@ public final class MethodsMarkdown implements Doclet {
     }
 
     private String methodSection(ExecutableElement method, String heading) {
+        String section = methodText(method, heading);
+        nativeSections.append(section);
+        return section;
+    }
+
+    private String methodText(ExecutableElement method, String heading) {
+        String nativeName = method.getEnclosingElement().getSimpleName() + "." + method.getSimpleName();
+        natives.put(nativeName, method);
         StringBuilder text = new StringBuilder(heading).append('`').append(signature(method)).append("`\n\n");
         DocCommentTree comment = trees.getDocCommentTree(method);
         if (comment == null) {
@@ -268,6 +307,8 @@ public final class MethodsMarkdown implements Doclet {
         items.add("refused: " + refused);
         if (line == null) {
             error(method, "no \"Line:\" paragraph");
+        } else {
+            lines.put(nativeName, line);
         }
         items.add("line: " + line);
         if (method.getReturnType().getKind() == TypeKind.LONG && release == null) {
@@ -280,6 +321,69 @@ public final class MethodsMarkdown implements Doclet {
             text.append("- ").append(item).append('\n');
         }
         return text.append('\n').toString();
+    }
+
+    /**
+     * The natives of natives.list against the declared ones and their "Line:" paragraphs: a
+     * native with status= writes its "failed." line, so its paragraph says when; one without
+     * says "none." or quotes its own line ({@code {@code ...}}, rendered in backquotes).
+     */
+    private void checkLinesAgainst(String list) {
+        for (String listLine : readLines(list)) {
+            String[] words = listLine.replaceFirst("#.*", "").strip().split("\\s+");
+            if (words.length < 2) {
+                continue;
+            }
+            String name = words[0] + "." + words[1];
+            String status = null;
+            for (int i = 2; i < words.length; i++) {
+                if (words[i].startsWith("status=")) {
+                    status = words[i];
+                }
+            }
+            ExecutableElement method = natives.get(name);
+            if (method == null) {
+                reporter.print(Diagnostic.Kind.ERROR, name + " is in " + list + " but declared native in no class here");
+                failed = true;
+                continue;
+            }
+            String line = lines.get(name);
+            if (line == null) {
+                continue;  // already reported: no "Line:" paragraph
+            }
+            boolean ownLine = line.equals("none") || line.startsWith("`");
+            if (status != null && ownLine) {
+                error(method, name + ": the list gives " + status + ", its \"Line:\" paragraph says '" + line + "'");
+            } else if (status == null && !ownLine) {
+                error(method, name + ": its \"Line:\" paragraph says '" + line + "', the list gives no status=");
+            }
+        }
+    }
+
+    /** Each operation of an operation list, named as called by some native's comment. */
+    private void checkOperationsNamed(String list) {
+        for (String listLine : readLines(list)) {
+            String line = listLine.strip();
+            if (line.isEmpty() || line.startsWith("#")) {
+                continue;
+            }
+            String operation = line.split("\\s+")[0];
+            if (!nativeSections.toString().contains("`" + operation + "(")) {
+                reporter.print(Diagnostic.Kind.ERROR, "no native's doc comment says it calls {@code " + operation
+                        + "(...)} (" + list + ")");
+                failed = true;
+            }
+        }
+    }
+
+    private List<String> readLines(String file) {
+        try {
+            return Files.readAllLines(Paths.get(file), StandardCharsets.UTF_8);
+        } catch (IOException e) {
+            reporter.print(Diagnostic.Kind.ERROR, "cannot read " + file + ": " + e.getMessage());
+            failed = true;
+            return List.of();
+        }
     }
 
     /** A paragraph's text after its lead word, without the closing full stop. */

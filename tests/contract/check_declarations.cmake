@@ -1,8 +1,10 @@
 # Each services' header declares exactly the operations of the operation lists of the libraries
 # it declares, so that a list and its header cannot drift apart unseen; and the doc comment of a
 # native that calls each operation names it as called ({@code <operation>(...)}), so that
-# docs/methods.md, made from those comments, says which native calls it:
-#   cmake -P check_declarations.cmake
+# docs/methods.md, made from those comments, says which native calls it (the doclet that makes it
+# checks this):
+#   cmake -DJAVADOC=<javadoc> -DDOCLET_DIR=<compiled doclet> -DSOURCES=<java> -DWORK=<scratch dir>
+#         -P check_declarations.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/jni_natives.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/service_operations.cmake)
@@ -13,7 +15,6 @@ foreach(library IN LISTS RIZA_SERVICE_LIBRARIES)
   list(APPEND headers "${header}")
   riza_read_operations(${library} operations)
   list(APPEND listed_in_${header} ${operations})
-  list(APPEND all_operations ${operations})
 endforeach()
 list(REMOVE_DUPLICATES headers)
 
@@ -33,16 +34,17 @@ foreach(header IN LISTS headers)
   riza_compare_names("operations declared in ${header_name} against the operation lists"
     listed_in_${header} declared failures)
 endforeach()
-file(GLOB java_sources "${CMAKE_CURRENT_LIST_DIR}/../../java/COM/quorvel/ryl/*.java")
-set(comments "")
-foreach(source IN LISTS java_sources)
-  file(READ "${source}" text)
-  string(APPEND comments "${text}")
+# The doclet that renders the comments checks that they name the operations.
+set(operation_lists)
+foreach(library IN LISTS RIZA_SERVICE_LIBRARIES)
+  list(APPEND operation_lists -operations "${RIZA_OPERATION_LIST_${library}}")
 endforeach()
-foreach(operation IN LISTS all_operations)
-  string(FIND "${comments}" "{@code ${operation}(" at)
-  if(at EQUAL -1)
-    list(APPEND failures "no doc comment in java/COM/quorvel/ryl says it calls {@code ${operation}(...)}")
-  endif()
-endforeach()
+execute_process(
+  COMMAND "${JAVADOC}" -quiet -encoding UTF-8 -doclet MethodsMarkdown -docletpath "${DOCLET_DIR}"
+          -output "${WORK}/methods.md" ${operation_lists} -sourcepath "${SOURCES}" COM.quorvel.ryl
+  RESULT_VARIABLE result ERROR_VARIABLE errors OUTPUT_VARIABLE output)
+if(NOT result EQUAL 0)
+  string(STRIP "${errors}${output}" errors)
+  list(APPEND failures "the doclet, over the doc comments of ${SOURCES}:\n${errors}")
+endif()
 riza_report_failures("the services' declarations and operation lists disagree" failures)

@@ -1,6 +1,7 @@
 # Turns natives.list into natives.h, the rig's bindings of the natives and its table of what each
 # does, after checking that the list names exactly the natives that the Java declarations do (as
-# javac -h wrote them), and gives a service list to exactly the natives that return a String[]:
+# javac -h wrote them), and gives a service list to exactly the natives that return a String[],
+# each list one the operation lists mark hands-out-list:
 #   cmake -DLIST=<natives.list> -DHEADERS=<jni headers dir> -DOUTPUT=<natives.h> -P write_natives_header.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/jni_natives.cmake)
@@ -50,7 +51,36 @@ foreach(entry IN LISTS entries)
     list(APPEND failures "${entry} has list= but returns no String[]")
   endif()
 endforeach()
-riza_report_failures("${LIST} does not match the JNI headers in ${HEADERS}" failures)
+
+# The lists a String[] native converts are the ones the library frees, which the operation lists
+# mark hands-out-list (the load check's table of them is written from that mark).
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/service_operations.cmake)
+set(all_operations)
+set(marked)
+foreach(library IN LISTS RIZA_SERVICE_LIBRARIES)
+  riza_read_operations(${library} operations HANDS_OUT_LISTS hands_out)
+  list(APPEND all_operations ${operations})
+  list(APPEND marked ${hands_out})
+endforeach()
+set(converted)
+foreach(entry IN LISTS entries)
+  set(source "${natives_LIST_${entry}}")
+  if(NOT source)
+    continue()
+  endif()
+  list(APPEND converted "${source}")
+  if(NOT source IN_LIST all_operations)
+    list(APPEND failures "${entry}: list=${source} is in no operation list")
+  elseif(NOT source IN_LIST marked)
+    list(APPEND failures "${entry}: list=${source}, which its operation list does not mark hands-out-list")
+  endif()
+endforeach()
+foreach(operation IN LISTS marked)
+  if(NOT operation IN_LIST converted)
+    list(APPEND failures "${operation} is marked hands-out-list, but no native has list=${operation}")
+  endif()
+endforeach()
+riza_report_failures("${LIST} does not match the JNI headers in ${HEADERS} or the operation lists" failures)
 
 set(text "// Written by the build from tests/rig/natives.list; edit the list, not this file.
 //

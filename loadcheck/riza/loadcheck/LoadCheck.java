@@ -31,10 +31,8 @@ public final class LoadCheck {
 
     private static final String USAGE_LINE = "usage: java -jar riza_ra.jar [LIBRARY [SEARCH_DIR ...]]";
     /** The operations whose name arrays riza_ra frees with its C runtime's free. */
-    private static final List<String> HANDS_OUT_ARRAYS = Arrays.asList(
-            "hbCatGetRoLibCatList", "hbCatGetLibCats", "hbCatGetCellsNotInCat", "hbCatGetCatMembers");
-    private static final List<String> CRT_VALUES = Arrays.asList(
-            "msvcrt", "msvcr71", "msvcr80", "msvcr90", "msvcr100", "msvcr110", "msvcr120", "ucrt");
+    private static final List<String> HANDS_OUT_ARRAYS = Operations.HANDS_OUT_LISTS;
+    private static final List<String> CRT_VALUES = CRuntimes.VALUES;
     private static final Pattern CRT_DLL = Pattern.compile(
             "(msvcrt|msvcr[0-9]+d?|ucrtbased?|api-ms-win-crt-[a-z0-9-]+)\\.dll", Pattern.CASE_INSENSITIVE);
 

@@ -1,5 +1,6 @@
 #!/bin/sh
-# make-fixtures.sh OUT IMPORTS VERSION: builds the libraries the load check is tried on, into OUT.
+# make-fixtures.sh OUT IMPORTS VERSION RUNTIMES_X86 RUNTIMES_X86_64: builds the libraries the load
+# check is tried on, into OUT; the RUNTIMES are each machine's C runtimes, blank-separated.
 #
 # Each service is a stub exporting the operations of IMPORTS/<service>.def (one left out where
 # the fixture says so); the PE stubs also take malloc and free from the C runtime the fixture
@@ -7,7 +8,7 @@
 # has). riza_ra fixtures import every operation; the ELF ones stand in for a build of the other
 # machine, the PE ones for the DLL. Every directory is one case of LoadCheckTest.
 set -eu
-out=$1 imports=$2 version=$3
+out=$1 imports=$2 version=$3 runtimes_x86=$4 runtimes_x86_64=$5
 rm -rf "$out"
 mkdir -p "$out/src"
 src=$out/src
@@ -162,10 +163,10 @@ pe_all() {  # triple, case, runtime
     "$1-gcc" -shared -nostdlib -o "$out/$2/riza_ra.dll" "$src/riza_ra_pe.c" \
         "$out/$2/kxCat.dll" "$out/$2/hbpiServices.dll" "$out/$2/hbpi.dll" "-l$3"
 }
-for crt in msvcrt msvcr71 msvcr80 msvcr90 msvcr100 msvcr110 msvcr120 ucrt; do
+for crt in $runtimes_x86; do
     pe_all i686-w64-mingw32 "pe-x86-all-$crt" $crt
 done
-for crt in msvcrt msvcr80 msvcr90 msvcr100 msvcr110 msvcr120 ucrt; do
+for crt in $runtimes_x86_64; do
     pe_all x86_64-w64-mingw32 "pe-x86_64-all-$crt" $crt
 done
 # The UCRT by its own name: the same runtime as its api-ms-win-crt sets.

@@ -1,5 +1,5 @@
 /**
- * The Java side of riza_ra: the 54 native methods through which Java code drives the
+ * The Java side of riza_ra: the native methods through which Java code drives the
  * category-file engine {@code kxCat} ({@link COM.quorvel.ryl.CategoryNI} and
  * {@link COM.quorvel.ryl.CatLibObj}) and the cell-library services {@code hbpiServices} and
  * {@code hbpi} ({@link COM.quorvel.ryl.HBCatCtx} and {@link COM.quorvel.ryl.HBCat}).
