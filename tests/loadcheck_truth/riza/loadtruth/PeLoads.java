@@ -18,7 +18,7 @@ record PeLoads(Path dll, List<String> options, List<String> searchDirs, Map<Stri
     private static final String WINE_RUN = System.getenv("RIZA_TEST_WINE_RUN");
     private static final String WINE_PREFIX = System.getenv("RIZA_TEST_WINE_PREFIX");
     /** wine starts in well under this; a load that takes longer is one that hangs. */
-    private static final long LOAD_LIMIT_MILLIS = 60_000;
+    private static final long LOAD_LIMIT_MILLIS = 20_000;
 
     /** The services read from a SEARCH_DIR by the check and found on PATH by the loader. */
     static PeLoads throughPath(Path dll, Path services, Path directory) {
@@ -35,7 +35,8 @@ record PeLoads(Path dll, List<String> options, List<String> searchDirs, Map<Stri
                 new Runs.Setting(loaderEnvironment, directory, false), LOAD_LIMIT_MILLIS);
         boolean loads = load.status() == 0 && load.stdout().strip().equals("loaded");
         String answer = load.ended() ? "blocked: ended after " + LOAD_LIMIT_MILLIS + " ms"
-                : load.status() <= 1 ? load.lastLine() : "crashed: exit " + load.status() + " " + load.stderr().strip();
+                : load.status() <= 1 || load.stdout().startsWith("crashed") ? load.lastLine()
+                : "wine failed: exit " + load.status() + " " + load.stderr().strip();
 
         Map<String, String> checkSees = new HashMap<>(checkEnvironment);
         checkSees.put("LD_LIBRARY_PATH", null);

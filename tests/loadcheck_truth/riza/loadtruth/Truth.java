@@ -4,6 +4,8 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import static org.junit.jupiter.api.Assertions.fail;
 
 import java.io.IOException;
+import java.io.UncheckedIOException;
+import java.nio.charset.StandardCharsets;
 import java.io.OutputStream;
 import java.io.RandomAccessFile;
 import java.nio.file.Files;
@@ -30,6 +32,17 @@ final class Truth {
     static final Path SERVICES = Path.of(environment("RIZA_TEST_SERVICES"));
     static final String JAVA = environment("RIZA_TEST_JAVA");
     private static final Path WORK = Path.of(environment("RIZA_TEST_WORK"));
+    /** One line per case of this run: whether the check agreed, the loader's answer, the check's. */
+    private static final Path VERDICTS = Path.of(environment("RIZA_TEST_VERDICTS"));
+
+    static {
+        try {
+            Files.createDirectories(VERDICTS.getParent());
+            Files.deleteIfExists(VERDICTS);
+        } catch (IOException e) {
+            throw new UncheckedIOException(e);
+        }
+    }
 
     static final long ANSWER_MILLIS = 2_000;
     static final long PAST_2_GIB = (1L << 31) + 4096;
@@ -114,7 +127,15 @@ final class Truth {
      * The check must agree with the loader. loads and answer are the loader's; extraMillis is
      * what the check may spend beyond its own 2 s (its child load, as long as the loader took).
      */
-    static void assertAgrees(String what, boolean loads, String answer, Runs.Outcome check, long extraMillis) {
+    static void assertAgrees(String what, boolean loads, String answer, Runs.Outcome check, long extraMillis)
+            throws IOException {
+        long limit = ANSWER_MILLIS + extraMillis;
+        boolean agrees = !check.ended() && check.status() == (loads ? 0 : 1)
+                && check.lastLine().startsWith(loads ? "result: will load" : "result: fix first: ")
+                && check.millis() <= limit;
+        record(String.join("\t", agrees ? "agrees" : "DISAGREES", what.lines().findFirst().orElse(what),
+                "the loader: " + answer, "the check: " + (check.ended() ? "did not finish"
+                        : "exit " + check.status() + ", " + check.millis() + " ms: " + check.lastLine())));
         String told = what + "\n  the loader: " + (loads ? "loads" : "does not load") + " (" + answer + ")"
                 + "\n  the check: " + check.lastLine() + "\n" + check.describe();
         if (check.ended()) {
@@ -129,9 +150,13 @@ final class Truth {
         }
         assertTrue(check.lastLine().startsWith(loads ? "result: will load" : "result: fix first: "),
                 () -> "the last line does not match the exit status: " + told);
-        long limit = ANSWER_MILLIS + extraMillis;
         assertTrue(check.millis() <= limit, () -> "the check took " + check.millis() + " ms, more than "
                 + limit + " ms: " + told);
+    }
+
+    private static synchronized void record(String line) throws IOException {
+        Files.writeString(VERDICTS, line.replace('\n', ' ') + "\n", StandardCharsets.UTF_8,
+                StandardOpenOption.CREATE, StandardOpenOption.APPEND);
     }
 
     /** The file grown to size with a hole: it takes no disk. */
