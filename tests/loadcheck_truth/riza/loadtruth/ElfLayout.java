@@ -89,6 +89,16 @@ final class ElfLayout {
         return segments.stream().filter(s -> s[1] == type).findFirst().orElseThrow();
     }
 
+    /** The file offset of an address in a loaded segment, or -1. */
+    private long offsetOf(long vaddr) {
+        for (long[] segment : segments) {
+            if (segment[1] == PT_LOAD && vaddr >= segment[3] && vaddr < segment[3] + segment[4]) {
+                return vaddr - segment[3] + segment[2];
+            }
+        }
+        return -1;
+    }
+
     private long[] section(String name) {
         return sections.get(sectionNames.indexOf(name));
     }
@@ -240,6 +250,18 @@ final class ElfLayout {
             }
             neededDone |= entry[1] == DT_NEEDED;
             damages.addAll(Damage.fieldValues(tag + " value", entry[0] + w, w, true, size));
+        }
+        for (long[] entry : entries) {
+            long table = offsetOf(entry[2]);
+            if (entry[1] == 0x6ffffef5 && table >= 0) {
+                damages.addAll(Damage.fieldValues("the GNU hash table's nbuckets", table, 4, false, size));
+                damages.addAll(Damage.fieldValues("the GNU hash table's symoffset", table + 4, 4, false, size));
+                damages.add(Damage.field("the GNU hash table's bloom_size", table + 8, 4, 0));
+                damages.add(Damage.field("the GNU hash table's bloom_size", table + 8, 4, 0xffffffffL));
+            } else if (entry[1] == 4 && table >= 0) {
+                damages.addAll(Damage.fieldValues("the hash table's nbucket", table, 4, false, size));
+                damages.addAll(Damage.fieldValues("the hash table's nchain", table + 4, 4, false, size));
+            }
         }
         long strtab = dynstr()[2];
         entries.stream().filter(e -> e[1] == DT_NEEDED).findFirst()

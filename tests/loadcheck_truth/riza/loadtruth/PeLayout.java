@@ -179,14 +179,17 @@ final class PeLayout {
             String name = sectionNames.get(i);
             cuts.add(Damage.truncate("the start of " + name, section[4]));
             cuts.add(Damage.truncate("inside " + name, section[4] + section[3] / 2));
-            cuts.add(Damage.truncate("the end of " + name + " less a byte", section[4] + section[3] - 1));
+            // The last section's raw data may end the file, already cut at its last byte.
+            if (section[4] + section[3] - 1 < size - 1) {
+                cuts.add(Damage.truncate("the end of " + name + " less a byte", section[4] + section[3] - 1));
+            }
         }
         long imports = offsetOf(u32(directory(IMPORTS)));
         if (u32(directory(IMPORTS)) != 0) {
             cuts.add(Damage.truncate("the import directory", imports));
             cuts.add(Damage.truncate("inside the import directory", imports + u32(directory(IMPORTS) + 4) / 2));
         }
-        return cuts.stream().filter(d -> !d.name().contains("(" + size + " bytes)")).toList();
+        return cuts;
     }
 
     /**
@@ -229,10 +232,10 @@ final class PeLayout {
         }
         for (long[] descriptor : imports()) {
             String dll = string(descriptor[1]);
+            damages.add(Damage.rename("the import of " + dll, descriptor[1]));
             if (!Truth.SERVICE_DLLS.contains(dll)) {
                 continue;
             }
-            damages.add(Damage.rename("the import of " + dll, descriptor[1]));
             damages.addAll(Damage.fieldValues("the import of " + dll + ": Name", descriptor[0] + 12, 4, false, size));
             damages.add(Damage.field("the import of " + dll + ": OriginalFirstThunk", descriptor[0], 4, 0));
             damages.add(Damage.field("the import of " + dll + ": OriginalFirstThunk", descriptor[0], 4,

@@ -18,7 +18,7 @@ record PeLoads(Path dll, List<String> options, List<String> searchDirs, Map<Stri
     private static final String WINE_RUN = System.getenv("RIZA_TEST_WINE_RUN");
     private static final String WINE_PREFIX = System.getenv("RIZA_TEST_WINE_PREFIX");
     /** wine starts in well under this; a load that takes longer is one that hangs. */
-    private static final long LOAD_LIMIT_MILLIS = 20_000;
+    private static final long LOAD_LIMIT_MILLIS = 10_000;
 
     /** The services read from a SEARCH_DIR by the check and found on PATH by the loader. */
     static PeLoads throughPath(Path dll, Path services, Path directory) {
