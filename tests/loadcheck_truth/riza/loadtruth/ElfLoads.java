@@ -1,0 +1,62 @@
+package riza.loadtruth;
+
+import java.io.IOException;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.HashMap;
+import java.util.List;
+import java.util.Map;
+
+/**
+ * One Linux case: the check on a library with a search path, against System.load of the same
+ * library with the same LD_LIBRARY_PATH, from the same directory, as the same user.
+ */
+record ElfLoads(String library, List<String> searchDirs, String loaderPath, Path directory, boolean asAnotherUser,
+        Map<String, String> environment) {
+    private static final String PROBE_CLASSES = System.getenv("RIZA_TEST_PROBE_CLASSES");
+    /** How long a load may block (on a FIFO, say) before it counts as one that does not load. */
+    private static final long LOAD_LIMIT_MILLIS = 10_000;
+
+    static ElfLoads of(Path library, String loaderPath, Path directory) {
+        return new ElfLoads(library.toString(), List.of(), loaderPath, directory, false, Map.of());
+    }
+
+    ElfLoads withSearchDirs(String... dirs) {
+        return new ElfLoads(library, List.of(dirs), null, directory, asAnotherUser, environment);
+    }
+
+    ElfLoads asNobody() {
+        return new ElfLoads(library, searchDirs, loaderPath, directory, true, environment);
+    }
+
+    ElfLoads with(String variable, String value) {
+        Map<String, String> more = new HashMap<>(environment);
+        more.put(variable, value);
+        return new ElfLoads(library, searchDirs, loaderPath, directory, asAnotherUser, more);
+    }
+
+    /** Runs the loader and the check, and holds the check to the loader's answer. */
+    void assertAgree(String what) throws IOException, InterruptedException {
+        String loaderSees = searchDirs.isEmpty() ? loaderPath : String.join(":", searchDirs);
+        Runs.Outcome load = Runs.run(List.of(Truth.JAVA, "-cp", PROBE_CLASSES, Probe.class.getName(), library),
+                setting(loaderSees), LOAD_LIMIT_MILLIS);
+        boolean loads = load.status() == 0 && load.stdout().strip().equals("loaded");
+        String answer = load.ended() ? "blocked: ended after " + LOAD_LIMIT_MILLIS + " ms"
+                : load.status() <= 1 ? load.lastLine() : "the JVM crashed: exit " + load.status();
+
+        List<String> arguments = new ArrayList<>(List.of(library));
+        arguments.addAll(searchDirs);
+        long extra = load.ended() ? Truth.CHILD_LOAD_LIMIT_MILLIS : load.millis();
+        Runs.Outcome check = Truth.check(arguments, setting(searchDirs.isEmpty() ? loaderPath : null),
+                Truth.ANSWER_MILLIS + extra);
+        Truth.assertAgrees(what + "\n  LIBRARY " + library + ", SEARCH_DIRs " + searchDirs + ", LD_LIBRARY_PATH "
+                + (loaderPath == null ? "unset" : "'" + loaderPath + "'") + ", in " + directory
+                + (asAnotherUser && Runs.root() ? ", as nobody" : ""), loads, answer, check, extra);
+    }
+
+    private Runs.Setting setting(String ldLibraryPath) {
+        Map<String, String> variables = new HashMap<>(environment);
+        variables.put("LD_LIBRARY_PATH", ldLibraryPath);
+        return new Runs.Setting(variables, directory, asAnotherUser);
+    }
+}

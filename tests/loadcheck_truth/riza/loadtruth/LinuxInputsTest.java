@@ -1,0 +1,142 @@
+package riza.loadtruth;
+
+import static org.junit.jupiter.params.provider.Arguments.arguments;
+
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.attribute.PosixFilePermissions;
+import java.util.stream.Stream;
+
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.Arguments;
+import org.junit.jupiter.params.provider.MethodSource;
+
+/**
+ * Odd inputs a person's machine holds, each checked and loaded alike: FIFOs, directories,
+ * devices and unreadable files where the library or a service is looked for, huge and sparse
+ * files, 65,535 section headers, empty entries of LD_LIBRARY_PATH, the debug file, a path the
+ * C locale cannot spell. Unreadable files are tried as the user nobody when the tests run as
+ * root, who reads everything.
+ */
+class LinuxInputsTest {
+    /** Makes a case's files in its directory and says how the case is run. */
+    interface Setup {
+        ElfLoads in(Path dir) throws Exception;
+    }
+
+    private static String services() {
+        return Truth.SERVICES.toString();
+    }
+
+    static Stream<Arguments> inputs() {
+        return Stream.of(
+                row("a FIFO as LIBRARY", dir -> ElfLoads.of(fifo(dir.resolve("libriza_ra.so")), services(), dir)),
+                row("a FIFO of a service's name first on LD_LIBRARY_PATH", dir -> {
+                    fifo(Files.createDirectory(dir.resolve("first")).resolve("libkxCat.so"));
+                    return ElfLoads.of(Truth.LIBRARY, dir.resolve("first") + ":" + services(), dir);
+                }),
+                row("a FIFO of a service's name in the first SEARCH_DIR", dir -> {
+                    fifo(Files.createDirectory(dir.resolve("first")).resolve("libhbpi.so"));
+                    return ElfLoads.of(Truth.LIBRARY, null, dir).withSearchDirs(dir.resolve("first").toString(),
+                            services());
+                }),
+                row("a directory as LIBRARY", dir -> ElfLoads.of(Files.createDirectory(dir.resolve("libriza_ra.so")),
+                        services(), dir)),
+                row("a directory of a service's name first on LD_LIBRARY_PATH", dir -> {
+                    Files.createDirectories(dir.resolve("first/libhbpiServices.so"));
+                    return ElfLoads.of(Truth.LIBRARY, dir.resolve("first") + ":" + services(), dir);
+                }),
+                row("/dev/zero as LIBRARY", dir -> ElfLoads.of(Path.of("/dev/zero"), services(), dir)),
+                row("the debug file as LIBRARY", dir -> ElfLoads.of(Path.of(Truth.LIBRARY + ".debug"), services(), dir)),
+                row("an unreadable LIBRARY", dir -> ElfLoads.of(locked(copy(Truth.LIBRARY, dir.resolve("libriza_ra.so"))),
+                        services(), dir).asNobody()),
+                row("an unreadable service first on LD_LIBRARY_PATH, a readable one after it", dir -> {
+                    Path first = Files.createDirectory(dir.resolve("first"));
+                    locked(copy(Truth.SERVICES.resolve("libkxCat.so"), first.resolve("libkxCat.so")));
+                    return ElfLoads.of(Truth.LIBRARY, first + ":" + services(), dir).asNobody();
+                }),
+                row("an unreadable service, the only one of its name", dir -> ElfLoads.of(Truth.LIBRARY,
+                        locked(Truth.servicesWith(dir, "libhbpi.so", bytesOf("libhbpi.so")).resolve("libhbpi.so"))
+                                .getParent().toString(), dir).asNobody()),
+                row("an unsearchable directory first on LD_LIBRARY_PATH", dir -> {
+                    Path first = Files.createDirectory(dir.resolve("first"));
+                    copy(Truth.SERVICES.resolve("libkxCat.so"), first.resolve("libkxCat.so"));
+                    Files.setPosixFilePermissions(first, PosixFilePermissions.fromString("---------"));
+                    return ElfLoads.of(Truth.LIBRARY, first + ":" + services(), dir).asNobody();
+                }),
+                row("LIBRARY sparse past 2 GiB", dir -> ElfLoads.of(Truth.grown(copy(Truth.LIBRARY,
+                        dir.resolve("libriza_ra.so")), Truth.PAST_2_GIB), services(), dir)),
+                row("a service sparse past 2 GiB", dir -> ElfLoads.of(Truth.LIBRARY, Truth.grown(Truth.servicesWith(dir,
+                        "libkxCat.so", bytesOf("libkxCat.so")).resolve("libkxCat.so"), Truth.PAST_2_GIB).getParent()
+                        .toString(), dir)),
+                row("LIBRARY with 100 MiB of data appended", dir -> ElfLoads.of(Truth.appended(copy(Truth.LIBRARY,
+                        dir.resolve("libriza_ra.so"))), services(), dir)),
+                row("a service with 100 MiB of data appended", dir -> ElfLoads.of(Truth.LIBRARY,
+                        Truth.appended(Truth.servicesWith(dir, "libhbpiServices.so", bytesOf("libhbpiServices.so"))
+                                .resolve("libhbpiServices.so")).getParent().toString(), dir)),
+                row("LIBRARY with 65,535 section headers", dir -> {
+                    byte[] bytes = Files.readAllBytes(Truth.LIBRARY);
+                    Path library = dir.resolve("libriza_ra.so");
+                    Files.write(library, new ElfLayout(bytes).withSectionHeaders(bytes, 65_535));
+                    return ElfLoads.of(library, services(), dir);
+                }),
+                row("a service with 65,535 section headers", dir -> {
+                    byte[] bytes = bytesOf("libkxCat.so");
+                    return ElfLoads.of(Truth.LIBRARY, Truth.servicesWith(dir, "libkxCat.so",
+                            new ElfLayout(bytes).withSectionHeaders(bytes, 65_535)).toString(), dir);
+                }),
+                row("LD_LIBRARY_PATH ':' in the services' directory",
+                        dir -> ElfLoads.of(Truth.LIBRARY, ":", Truth.SERVICES)),
+                row("LD_LIBRARY_PATH ending in ':' in the services' directory",
+                        dir -> ElfLoads.of(Truth.LIBRARY, dir.resolve("none") + ":", Truth.SERVICES)),
+                row("LD_LIBRARY_PATH with an empty entry inside, in the services' directory",
+                        dir -> ElfLoads.of(Truth.LIBRARY, dir.resolve("none") + "::" + dir.resolve("none"),
+                                Truth.SERVICES)),
+                row("LD_LIBRARY_PATH empty, in the services' directory",
+                        dir -> ElfLoads.of(Truth.LIBRARY, "", Truth.SERVICES)),
+                row("LD_LIBRARY_PATH ':' elsewhere", dir -> ElfLoads.of(Truth.LIBRARY, ":", dir)),
+                row("a LIBRARY path the C locale cannot spell", dir -> {
+                    Path spelled = Files.createDirectory(dir.resolve("bibliothe\u0300que"));
+                    return ElfLoads.of(copy(Truth.LIBRARY, spelled.resolve("libriza_ra.so")), services(), dir)
+                            .with("LC_ALL", "C").with("LANG", "C");
+                }));
+    }
+
+    private static Arguments row(String name, Setup setup) {
+        return arguments(name, setup);
+    }
+
+    @ParameterizedTest(name = "{0}")
+    @MethodSource("inputs")
+    void agreesWithTheLoader(String name, Setup setup) throws Exception {
+        Path dir = Truth.caseDirectory(name);
+        try {
+            setup.in(dir).assertAgree(name);
+        } finally {
+            Truth.removeHugeFiles(dir);
+        }
+        Truth.remove(dir);
+    }
+
+    private static byte[] bytesOf(String service) throws IOException {
+        return Files.readAllBytes(Truth.SERVICES.resolve(service));
+    }
+
+    private static Path copy(Path from, Path to) throws IOException {
+        return Files.copy(from, to);
+    }
+
+    private static Path fifo(Path path) throws IOException, InterruptedException {
+        Process mkfifo = new ProcessBuilder("mkfifo", path.toString()).inheritIO().start();
+        if (mkfifo.waitFor() != 0) {
+            throw new IOException("mkfifo " + path + " failed");
+        }
+        return path;
+    }
+
+    private static Path locked(Path file) throws IOException {
+        Files.setPosixFilePermissions(file, PosixFilePermissions.fromString("---------"));
+        return file;
+    }
+}

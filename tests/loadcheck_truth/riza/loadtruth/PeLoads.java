@@ -1,0 +1,58 @@
+package riza.loadtruth;
+
+import java.io.IOException;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.HashMap;
+import java.util.List;
+import java.util.Map;
+
+/**
+ * One Windows case: the check reading riza_ra.dll on this JVM, against LoadLibraryExW of the
+ * same file by its full path under wine (pe_loader.c), run as the program `program` from the
+ * directory `directory`, with the directories `windowsPath` on its PATH.
+ */
+record PeLoads(Path dll, List<String> options, List<String> searchDirs, Map<String, String> checkEnvironment,
+        Path program, List<Path> windowsPath, Path directory) {
+    static final Path LOADER = Path.of(System.getenv("RIZA_TEST_PE_LOADER"));
+    private static final String WINE_RUN = System.getenv("RIZA_TEST_WINE_RUN");
+    private static final String WINE_PREFIX = System.getenv("RIZA_TEST_WINE_PREFIX");
+    /** wine starts in well under this; a load that takes longer is one that hangs. */
+    private static final long LOAD_LIMIT_MILLIS = 10_000;
+
+    /** The services read from a SEARCH_DIR by the check and found on PATH by the loader. */
+    static PeLoads throughPath(Path dll, Path services, Path directory) {
+        return new PeLoads(dll, List.of(), List.of(services.toString()), Map.of(), LOADER, List.of(services),
+                directory);
+    }
+
+    void assertAgree(String what) throws IOException, InterruptedException {
+        Map<String, String> loaderEnvironment = new HashMap<>();
+        loaderEnvironment.put("WINEPATH", null);
+        loaderEnvironment.put("LD_LIBRARY_PATH", windowsPath.isEmpty() ? null
+                : String.join(":", windowsPath.stream().map(Path::toString).toList()));
+        Runs.Outcome load = Runs.run(List.of("sh", WINE_RUN, WINE_PREFIX, program.toString(), windows(dll)),
+                new Runs.Setting(loaderEnvironment, directory, false), LOAD_LIMIT_MILLIS);
+        boolean loads = load.status() == 0 && load.stdout().strip().equals("loaded");
+        String answer = load.ended() ? "blocked: ended after " + LOAD_LIMIT_MILLIS + " ms"
+                : load.status() <= 1 || load.stdout().startsWith("crashed") ? load.lastLine()
+                : "wine failed: exit " + load.status() + " " + load.stderr().strip();
+
+        Map<String, String> checkSees = new HashMap<>(checkEnvironment);
+        checkSees.put("LD_LIBRARY_PATH", null);
+        checkSees.putIfAbsent("PATH", null);
+        List<String> arguments = new ArrayList<>(options);
+        arguments.add(dll.toString());
+        arguments.addAll(searchDirs);
+        Runs.Outcome check = Truth.check(arguments, new Runs.Setting(checkSees, directory, false),
+                Truth.ANSWER_MILLIS);
+        Truth.assertAgrees(what + "\n  check arguments " + arguments + ", PATH "
+                + checkSees.get("PATH") + "; loader " + program + ", its PATH " + windowsPath + ", in " + directory,
+                loads, answer, check, 0);
+    }
+
+    /** The path wine's Z: drive gives a file of this system. */
+    static String windows(Path path) {
+        return "Z:" + path.toAbsolutePath().toString().replace('/', '\\');
+    }
+}
