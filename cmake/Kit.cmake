@@ -18,20 +18,7 @@ foreach(target IN LISTS RIZA_STANDIN_TARGETS)
   install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION lib COMPONENT standins)
 endforeach()
 
-# The stand-ins' own README, when the tree has it; until then one made of their two notes.
-set(kit_readme ${PROJECT_SOURCE_DIR}/standins/README.md)
-if(NOT EXISTS ${kit_readme})
-  set(kit_readme ${RIZA_RELEASE_DIR}/standins-README.md)
-  file(READ ${PROJECT_SOURCE_DIR}/standins/kxcat/README.md kxcat_notes)
-  file(READ ${PROJECT_SOURCE_DIR}/standins/hbpi/README.md hbpi_notes)
-  file(WRITE ${kit_readme} "# riza_ra's stand-ins of the services\n\n"
-    "`lib/` holds working stand-ins of the category-file engine (`libkxCat.so`) and of the "
-    "cell-library services (`libhbpiServices.so`, `libhbpi.so`, which share `libhbpimodel.so`). "
-    "Put `lib/` on `LD_LIBRARY_PATH` and `riza_ra` binds them. `sh demo/run.sh` runs the demo "
-    "program (`demo/src/`) from the release archive unpacked beside this kit; the notes below "
-    "say what the stand-ins read and take.\n\n${kxcat_notes}\n${hbpi_notes}")
-endif()
-install(FILES ${kit_readme} DESTINATION . RENAME README.md COMPONENT standins)
+install(FILES ${PROJECT_SOURCE_DIR}/standins/README.md DESTINATION . COMPONENT standins)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/demo/src ${PROJECT_SOURCE_DIR}/demo/categories
   DESTINATION demo COMPONENT standins)
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/demo/kit/run.sh DESTINATION demo COMPONENT standins)

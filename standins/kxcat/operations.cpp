@@ -1,4 +1,4 @@
-// The 32 operations of the stand-in category-file engine. Each takes the engine lock, checks
+// The operations of the stand-in category-file engine. Each takes the engine lock, checks
 // every handle against the live objects before using it, and fails with a status (or a null or
 // 0 result) rather than touching anything it cannot vouch for. What the arguments mean is
 // documented in the stand-ins' README, ../README.md.

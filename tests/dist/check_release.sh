@@ -240,7 +240,7 @@ check_archive() {  # platform
     esac
 }
 
-# A name that a document of any archive gives must be a file or directory of one of them or of a
+# A name that a document of any archive or kit gives must be a file or directory of one of them or of a
 # kit, inside it or under its top directory.
 check_documents() {  # platform...
     local leg dir dirs=() kits=() held version doc name kit
@@ -255,7 +255,7 @@ check_documents() {  # platform...
     held=$(for dir in "${dirs[@]}" "${kits[@]}"; do
                (cd "$dir" && find . -mindepth 1 | sed 's|^\./||' | sed "p; s|^|$(basename "$dir")/|")
            done | sort -u)
-    for dir in "${dirs[@]}"; do
+    for dir in "${dirs[@]}" "${kits[@]}"; do
         version=$(basename "$dir" | sed 's/^riza_ra-\([^-]*\)-.*/\1/')
         for doc in README.md CHANGELOG.md docs/methods.md; do
             [ -f "$dir/$doc" ] || continue
