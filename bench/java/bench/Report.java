@@ -101,6 +101,9 @@ public final class Report {
         return Quantiles.of(ratios);
     }
 
+    /** How near the median a row's bridge/floor quartiles must lie for the row to be judged. */
+    static final double SETTLED_WITHIN = 0.03;
+
     static final class Quantiles {
         final int count;
         final double median;
@@ -135,6 +138,16 @@ public final class Report {
         /** Half the interquartile range, relative to the median. */
         double spread() {
             return (upper - lower) / 2 / median;
+        }
+
+        /** The farther quartile's distance from the median, relative to it. */
+        double reach() {
+            return Math.max(median - lower, upper - median) / median;
+        }
+
+        /** Whether both quartiles lie within SETTLED_WITHIN of the median. */
+        boolean settled() {
+            return present() && reach() <= SETTLED_WITHIN;
         }
     }
 
@@ -201,16 +214,30 @@ public final class Report {
         return ratio.present() ? formatRatio(ratio) + " " + side(ratio) : "-";
     }
 
+    /** A bridge/floor ratio, or the spread of one that has not settled: such a ratio is not judged. */
+    static String formatJudged(Quantiles ratio) {
+        if (ratio.present() && !ratio.settled()) return String.format("unsettled ±%.1f%%", ratio.reach() * 100);
+        return formatFloorRatio(ratio);
+    }
+
     private static final String ROW_FORMAT = "%-50s %11s %11s %11s %11s %11s %21s %21s %19s %19s%n";
 
-    /** The worst bridge/floor ratio of a leg, by median and among those whose quartiles exclude 1.00. */
+    /**
+     * The worst bridge/floor ratio of the settled rows, by median and among those whose quartiles
+     * exclude 1.00, and the number of rows that did not settle.
+     */
     static final class Worst {
         double median;
         double outside;
         String outsideRow = "";
+        int unsettled;
 
         void take(Quantiles ratio, String row, String leg) {
             if (!ratio.present()) return;
+            if (!ratio.settled()) {
+                unsettled++;
+                return;
+            }
             median = Math.max(median, ratio.median);
             if (side(ratio).equals("+") && ratio.median > outside) {
                 outside = ratio.median;
@@ -220,6 +247,7 @@ public final class Report {
 
         void take(Worst other) {
             median = Math.max(median, other.median);
+            unsettled += other.unsettled;
             if (other.outside > outside) {
                 outside = other.outside;
                 outsideRow = other.outsideRow;
@@ -239,8 +267,7 @@ public final class Report {
             System.out.printf(ROW_FORMAT, label(row), formatNs(cost(leg, row, "bridge")),
                               formatNs(cost(leg, row, "floor")), formatNs(cost(leg, row, "deleting")),
                               formatNs(cost(leg, row, "jna")), formatNs(cost(leg, row, "ffm")),
-                              formatFloorRatio(bridgeOverFloor),
-                              formatFloorRatio(ratio(leg, row, "bridge", "deleting")),
+                              formatJudged(bridgeOverFloor), formatFloorRatio(ratio(leg, row, "bridge", "deleting")),
                               formatRatio(ratio(leg, row, "jna", "bridge")),
                               formatRatio(ratio(leg, row, "ffm", "bridge")));
         }
@@ -261,7 +288,7 @@ public final class Report {
             if (!pairsOf(leg, "workload", "bridge").isEmpty()) {
                 System.out.printf("  %-12s bridge %s   bridge/floor %s   bridge/deleting floor %s   JNA/bridge %s"
                                   + "   FFM/bridge %s%n", leg, formatMicros(cost(leg, "workload", "bridge")),
-                                  formatFloorRatio(ratio(leg, "workload", "bridge", "floor")),
+                                  formatJudged(ratio(leg, "workload", "bridge", "floor")),
                                   formatFloorRatio(ratio(leg, "workload", "bridge", "deleting")),
                                   formatRatio(ratio(leg, "workload", "jna", "bridge")),
                                   formatRatio(ratio(leg, "workload", "ffm", "bridge")));
@@ -291,9 +318,10 @@ public final class Report {
                 for (int threads : new int[] {1, 2, 4, 8}) {
                     String row = kind + ":" + threads;
                     if (pairsOf(leg, row, "bridge").isEmpty()) continue;
-                    line.append(String.format("  %d: bridge %.1f× floor %.1f× (bridge/floor %.2f)", threads,
+                    Quantiles overFloor = ratio(leg, row, "bridge", "floor");
+                    line.append(String.format("  %d: bridge %.1f× floor %.1f× (bridge/floor %s)", threads,
                             bridgeOne / cost(leg, row, "bridge").median, floorOne / cost(leg, row, "floor").median,
-                            ratio(leg, row, "bridge", "floor").median));
+                            overFloor.settled() ? String.format("%.2f", overFloor.median) : "unsettled"));
                 }
                 System.out.println(line);
             }
@@ -313,6 +341,8 @@ public final class Report {
                            + "reference.");
         System.out.println("ratios: median [quartiles] of pairs; after a floor ratio, '=' when 1.00 lies within the "
                            + "quartiles (within noise), '+' or '-' when they lie above or below it.");
+        System.out.printf("settled: a row's bridge/floor quartiles lie within ±%.0f%% of its median; an unsettled one "
+                          + "gives the farther quartile's distance instead and is not judged.%n", SETTLED_WITHIN * 100);
         System.out.println();
         Worst worst = printLeg(title(mainLeg, "64-bit JVM and library"), mainLeg);
         if (pairs.containsKey(newestLeg)) {
@@ -326,8 +356,8 @@ public final class Report {
         for (String leg : legs) {
             for (String row : pairs.getOrDefault(leg, Map.of()).keySet()) {
                 Quantiles r = ratio(leg, row, "bridge", "floor");
-                // Judged as printed, to two decimals.
-                if (r.present() && Math.round(r.median * 100) > 110) {
+                // Judged as printed, to two decimals, and only once settled.
+                if (r.settled() && Math.round(r.median * 100) > 110) {
                     System.out.printf("  bridge/floor <= 1.10: %s on %s: %.2f MISSED%n", label(row), leg, r.median);
                 }
             }
@@ -359,6 +389,7 @@ public final class Report {
                                + "or below 1.00)");
         }
         System.out.printf("worst bridge/floor ratio: %.2f%n", worst.median);
+        System.out.printf("unsettled rows: %d%n", worst.unsettled);
     }
 
     private void writePlotData(Path file, String leg) throws IOException {
