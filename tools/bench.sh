@@ -19,7 +19,8 @@
 # BUILD/bench/string_array.png.
 #
 # Every JVM runs on a fixed set of processors, one per core, as many as the widest threads row
-# has threads and one more (BENCH_CPUS, a taskset list, replaces it).
+# has threads and one more, and a threads row's threads each keep to one of them (BENCH_CPUS, a
+# list of processors a,b,c, replaces the set).
 #
 # BENCH_FORKS, BENCH_ROUNDS, BENCH_ITERATION_MS and BENCH_ROW_SECONDS change the run's length;
 # BENCH_ROWS (rows named as in the list below) and BENCH_LEGS (of x86_64, newest, i386, plot)
@@ -106,7 +107,7 @@ run_leg() {  # java, library dir, build dir, classpath, leg, file, columns, rows
     for ((fork = 0; fork < count; fork++)); do
         local order=$columns
         ((fork % 2 == 1)) && order=$reversed
-        LD_LIBRARY_PATH=$dir/services taskset -c "$cpus" "$java" "${jvm_flags[@]}" "$@" \
+        LD_LIBRARY_PATH=$dir/services taskset -c "$cpus" "$java" "${jvm_flags[@]}" -Dbench.processors="$cpus" "$@" \
             -Djava.library.path="$library:$dir/lib" -cp "$classpath" \
             bench.Harness "$leg" "$fork" "$order" "$rows" "$leg_rounds" "$iteration_ms" "$row_seconds" \
             >"$results/$file-$fork.txt" 2>/dev/null || {

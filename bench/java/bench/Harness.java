@@ -219,32 +219,6 @@ public final class Harness {
         }
     }
 
-    /** A threads row's loop, run from its threads over a fixed window. */
-    static final class Window implements Timed {
-        private final Threaded threaded;
-        private long windowNs;
-
-        Window(Threaded threaded, long windowNs) {
-            this.threaded = threaded;
-            this.windowNs = windowNs;
-        }
-
-        @Override
-        public double nsPerCall() {
-            return threaded.nsPerCall(windowNs);
-        }
-
-        @Override
-        public void lengthen() {
-            windowNs *= 2;
-        }
-
-        @Override
-        public void close() throws InterruptedException {
-            threaded.close();
-        }
-    }
-
     /**
      * Warms a column's loop and sizes its iteration. A threads row's loop is warmed on this thread
      * first and then over a few windows from its threads, whose chunk of calls lasts CHUNK_NS.
@@ -253,10 +227,10 @@ public final class Harness {
         warm(op);
         if (!row.startsWith("threads")) return new Single(op, callsFor(op, iterationNs));
         int chunk = callsFor(op, CHUNK_NS);
-        Window window = new Window(new Threaded(op, Integer.parseInt(row.split(":")[1]), chunk), iterationNs);
+        Threaded threaded = new Threaded(op, Integer.parseInt(row.split(":")[1]), chunk, iterationNs);
         long start = System.nanoTime();
-        while (System.nanoTime() - start < WARM_MIN_NS) window.nsPerCall();
-        return window;
+        while (System.nanoTime() - start < WARM_MIN_NS) threaded.nsPerCall();
+        return threaded;
     }
 
     /**

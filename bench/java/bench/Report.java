@@ -16,7 +16,9 @@ import java.util.Map;
  *
  * Every figure is built from pairs: a column's iteration divided by the plain floor iteration
  * that followed it in the same JVM. Ratios between columns compare such relative costs of the
- * same round; ns per call are relative costs times the leg's median plain cost.
+ * same fork and round (JNA runs in JVMs of its own: its ratio pairs a round with the same round of
+ * the other columns' JVM of the same number); ns per call are relative costs times the leg's
+ * median plain cost. A row is judged only once its bridge/floor quartiles have settled.
  *
  * The newest JDK's leg also holds the FFM column; the threads rows give their own section too.
  *
@@ -385,8 +387,8 @@ public final class Report {
             System.out.printf("worst bridge/floor ratio whose quartiles exclude 1.00: %.2f (%s)%n", worst.outside,
                               worst.outsideRow);
         } else {
-            System.out.println("worst bridge/floor ratio whose quartiles exclude 1.00: none (every row within noise "
-                               + "or below 1.00)");
+            System.out.println("worst bridge/floor ratio whose quartiles exclude 1.00: none (every settled row "
+                               + "within noise or below 1.00)");
         }
         System.out.printf("worst bridge/floor ratio: %.2f%n", worst.median);
         System.out.printf("unsettled rows: %d%n", worst.unsettled);

@@ -10,8 +10,11 @@ import java.util.concurrent.CyclicBarrier;
  * of the threads' summed rates (calls over each one's own elapsed time): a thread that starts late
  * or is held up makes fewer calls instead of holding up the whole window, as a fixed share of calls
  * would, where the last thread to finish set the time.
+ *
+ * Each thread keeps to a processor of its own (Processors), the set's first left to the harness's
+ * thread and the JVM's; where the set has fewer processors than that, threads share them in turn.
  */
-final class Threaded {
+final class Threaded implements Harness.Timed {
     private final Op op;
     private final int chunk;
     private final Thread[] workers;
@@ -24,9 +27,10 @@ final class Threaded {
     private volatile Throwable failure;
 
     /** chunk: the calls made between two readings of the clock, so that reading it costs little. */
-    Threaded(Op op, int threads, int chunk) {
+    Threaded(Op op, int threads, int chunk, long windowNs) {
         this.op = op;
         this.chunk = chunk;
+        this.windowNs = windowNs;
         workers = new Thread[threads];
         start = new CyclicBarrier(threads + 1);
         done = new CyclicBarrier(threads + 1);
@@ -42,6 +46,13 @@ final class Threaded {
     }
 
     private void work(int index) {
+        int[] processors = Processors.ofSet();
+        if (processors.length > 0) {
+            int processor = processors[(index + 1) % processors.length];
+            int error = Processors.pinCallingThread(processor);
+            if (error != 0) failure = new IllegalStateException("pinning a thread to processor " + processor
+                                                                 + " failed: error " + error);
+        }
         try {
             while (true) {
                 start.await();
@@ -68,9 +79,9 @@ final class Threaded {
         }
     }
 
-    /** One window of the given length: the cost per call of all the threads together. */
-    double nsPerCall(long window) {
-        windowNs = window;
+    /** One window: the cost per call of all the threads together. */
+    @Override
+    public double nsPerCall() {
         try {
             start.await();
             done.await();
@@ -86,8 +97,14 @@ final class Threaded {
         return 1 / callsPerNs;
     }
 
+    @Override
+    public void lengthen() {
+        windowNs *= 2;
+    }
+
     /** Ends the threads, once the row is over. */
-    void close() throws InterruptedException {
+    @Override
+    public void close() throws InterruptedException {
         for (Thread worker : workers) worker.interrupt();
         for (Thread worker : workers) worker.join();
     }
