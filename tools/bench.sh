@@ -15,7 +15,8 @@
 # median, up to BENCH_ROW_SECONDS, and a row whose quartiles over all the JVMs are still wider is
 # printed as unsettled, with its spread. The last lines are "worst bridge/floor ratio: X.XX", the
 # worst median against the least-work floor over the settled rows of every leg, and
-# "unsettled rows: N". The plot of String[] cost against the number of names goes to
+# "unsettled rows: N". Every row's bridge/floor ratio goes to BUILD/bench/bridge_floor.txt, for
+# bench.Report compare, and the plot of String[] cost against the number of names to
 # BUILD/bench/string_array.png.
 #
 # Every JVM runs on a fixed set of processors, one per core, as many as the widest threads row
@@ -194,4 +195,7 @@ elif [[ $newest_columns != *ffm* ]]; then
 fi
 [ -x "$java32" ] || echo "i386: skipped: no 32-bit JVM at $java32"
 shopt -s nullglob
-"$java" -cp "$classes" bench.Report table x86_64 "${newest_leg:--}" i386 "$results"/x86_64*.txt "$results"/i386-*.txt
+echo "each row's bridge/floor ratio goes to $out/bridge_floor.txt (bench.Report compare holds two runs' against each other)"
+echo
+"$java" -cp "$classes" bench.Report table "$out/bridge_floor.txt" x86_64 "${newest_leg:--}" i386 \
+    "$results"/x86_64*.txt "$results"/i386-*.txt

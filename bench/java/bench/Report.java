@@ -22,8 +22,12 @@ import java.util.Map;
  *
  * The newest JDK's leg also holds the FFM column; the threads rows give their own section too.
  *
- *   Report table mainLeg newestLeg i386Leg file...
+ * The table's run also writes each row's bridge/floor ratio to a file, one line per row
+ * (leg row median lower upper settled|unsettled), which compare holds against another run's.
+ *
+ *   Report table ratiosFile mainLeg newestLeg i386Leg file...
  *   Report plot dataFile leg file...
+ *   Report compare ratiosFile ratiosFile
  */
 public final class Report {
     /** One timed pair: a column's cost per call and the plain cost per call right after it. */
@@ -44,14 +48,18 @@ public final class Report {
     public static void main(String[] args) throws IOException {
         Locale.setDefault(Locale.ROOT);
         Report report = new Report();
-        if (args.length >= 4 && args[0].equals("table")) {
-            for (int i = 4; i < args.length; i++) report.read(Path.of(args[i]));
-            report.printTable(args[1], args[2], args[3]);
+        if (args.length >= 5 && args[0].equals("table")) {
+            for (int i = 5; i < args.length; i++) report.read(Path.of(args[i]));
+            report.printTable(args[2], args[3], args[4]);
+            report.writeRatios(Path.of(args[1]), args[2], args[3], args[4]);
         } else if (args.length >= 3 && args[0].equals("plot")) {
             for (int i = 3; i < args.length; i++) report.read(Path.of(args[i]));
             report.writePlotData(Path.of(args[1]), args[2]);
+        } else if (args.length == 3 && args[0].equals("compare")) {
+            compare(Path.of(args[1]), Path.of(args[2]));
         } else {
-            System.err.println("usage: Report table mainLeg newestLeg i386Leg file... | plot dataFile leg file...");
+            System.err.println("usage: Report table ratiosFile mainLeg newestLeg i386Leg file... | plot dataFile leg "
+                               + "file... | compare ratiosFile ratiosFile");
             System.exit(2);
         }
     }
@@ -392,6 +400,62 @@ public final class Report {
         }
         System.out.printf("worst bridge/floor ratio: %.2f%n", worst.median);
         System.out.printf("unsettled rows: %d%n", worst.unsettled);
+    }
+
+    /** Every row's bridge/floor ratio, for compare. */
+    private void writeRatios(Path file, String... legs) throws IOException {
+        try (PrintWriter out = new PrintWriter(Files.newBufferedWriter(file))) {
+            for (String leg : legs) {
+                for (String row : pairs.getOrDefault(leg, Map.of()).keySet()) {
+                    Quantiles r = ratio(leg, row, "bridge", "floor");
+                    if (!r.present()) continue;
+                    out.printf("%s %s %.4f %.4f %.4f %s%n", leg, row, r.median, r.lower, r.upper,
+                               r.settled() ? "settled" : "unsettled");
+                }
+            }
+        }
+    }
+
+    /**
+     * Two runs' bridge/floor ratios, row by row: whether the medians of the rows settled in both lie
+     * within SETTLED_WITHIN of each other (relative to the first run's).
+     */
+    static void compare(Path first, Path second) throws IOException {
+        Map<String, String[]> before = new LinkedHashMap<>();
+        for (String line : Files.readAllLines(first)) {
+            String[] f = line.trim().split("\\s+");
+            if (f.length == 6) before.put(f[0] + " " + f[1], f);
+        }
+        int agree = 0;
+        int differ = 0;
+        int unsettled = 0;
+        for (String line : Files.readAllLines(second)) {
+            String[] after = line.trim().split("\\s+");
+            if (after.length != 6) continue;
+            String[] was = before.remove(after[0] + " " + after[1]);
+            String where = String.format("%-14s %-52s", after[0], label(after[1]));
+            if (was == null) {
+                System.out.printf("%s only in the second run%n", where);
+                differ++;
+            } else if (!was[5].equals("settled") || !after[5].equals("settled")) {
+                System.out.printf("%s %s / %s%n", where, was[5], after[5]);
+                unsettled++;
+            } else {
+                double a = Double.parseDouble(was[2]);
+                double b = Double.parseDouble(after[2]);
+                boolean within = Math.abs(b - a) / a <= SETTLED_WITHIN;
+                System.out.printf("%s %.2f %.2f %+.1f%% %s%n", where, a, b, (b - a) / a * 100,
+                                  within ? "agree" : "DIFFER");
+                if (within) agree++;
+                else differ++;
+            }
+        }
+        for (String[] was : before.values()) {
+            System.out.printf("%-14s %-52s only in the first run%n", was[0], label(was[1]));
+            differ++;
+        }
+        System.out.printf("rows agreeing within %.0f%%: %d; differing or in one run only: %d; unsettled in either: %d%n",
+                          SETTLED_WITHIN * 100, agree, differ, unsettled);
     }
 
     private void writePlotData(Path file, String leg) throws IOException {
