@@ -12,20 +12,25 @@ import java.util.Set;
  * calls, sizes one iteration to a few milliseconds, and then, round after round, times one
  * iteration of each column, each directly followed by one iteration of the plain floor (a long
  * in, an empty service function, a long out). The machine's speed changes over hundreds of
- * milliseconds, so only a cost relative to its neighbouring plain iteration is compared.
+ * milliseconds, so only a cost relative to its neighbouring plain iteration is compared. A row
+ * whose bridge/floor ratios have not settled is run again with longer iterations, up to its time
+ * bound (settle).
  *
- * The threads rows (threadsIn:N, threadsOut:N) make a row's calls from N threads at once, for the
- * bridge and the plain floor only: the other columns do not run them.
+ * The threads rows (threadsIn:N, threadsOut:N) make a row's calls from N threads at once over a
+ * fixed window (Threaded), for the bridge and the plain floor only: the other columns do not run
+ * them.
  *
- * Output, for Report: the JVM first, then one line per timed pair:
+ * Output, for Report: the JVM first, then one line per timed pair and one per row:
  *   jvm leg javaVersion processors
  *   pair leg row column fork round nsPerCall plainNsPerCall
+ *   row leg row fork timesLengthened settled|unsettled
  *
- * Arguments: leg fork columns(a,b,..) rows(r1,r2,..) rounds iterationMs
+ * Arguments: leg fork columns(a,b,..) rows(r1,r2,..) rounds iterationMs rowSeconds
  */
 public final class Harness {
     private static final long PLAIN_ITERATION_NS = 1_000_000;
     private static final long WARM_BATCH_NS = 20_000;
+    private static final long CHUNK_NS = 20_000;
     private static final long WARM_MIN_NS = 250_000_000;
     private static final long WARM_MAX_NS = 1_500_000_000;
     private static final int WARM_MIN_RUNS = 4000;
@@ -51,8 +56,8 @@ public final class Harness {
     }
 
     static void run(String[] args) throws Exception {
-        if (args.length != 6) {
-            System.out.println("usage: Harness leg fork columns rows rounds iterationMs");
+        if (args.length != 7) {
+            System.out.println("usage: Harness leg fork columns rows rounds iterationMs rowSeconds");
             System.exit(2);
         }
         String leg = args[0];
@@ -62,6 +67,7 @@ public final class Harness {
         String[] rows = args[3].split(",");
         int rounds = Integer.parseInt(args[4]);
         long iterationNs = Long.parseLong(args[5]) * 1_000_000L;
+        long rowBoundNs = Long.parseLong(args[6]) * 1_000_000_000L;
         System.out.println("jvm " + leg + " " + System.getProperty("java.version") + " "
                            + Runtime.getRuntime().availableProcessors());
 
@@ -74,33 +80,28 @@ public final class Harness {
         int plainCalls = callsFor(plain, PLAIN_ITERATION_NS);
 
         for (String row : rows) {
+            Inputs inputs = Inputs.of(row);
             List<String> names = new ArrayList<>();
             List<Op> ops = new ArrayList<>();
             for (Map.Entry<String, Column> column : columns.entrySet()) {
                 if (row.startsWith("threads") && !THREADED_COLUMNS.contains(column.getKey().split("#")[0])) continue;
                 names.add(column.getKey());
-                ops.add(opFor(column.getValue(), row));
+                ops.add(opFor(column.getValue(), row, inputs));
             }
-            int[] calls = new int[ops.size()];
-            for (int c = 0; c < ops.size(); c++) {
-                warm(ops.get(c));
-                calls[c] = callsFor(ops.get(c), iterationNs);
-            }
+            if (ops.isEmpty()) continue;
+            // A full collection compacts the row's inputs in the order they were made and leaves
+            // them where no young collection moves them: a young collection's parallel copying
+            // scatters a list's 100,000 names differently in every JVM, and the cost of walking
+            // them with it.
+            System.gc();
+            List<Timed> timed = new ArrayList<>();
+            for (Op op : ops) timed.add(timedFor(op, row, iterationNs));
+            Single plainTimed = new Single(plain, plainCalls);
             warm(plain);
-            StringBuilder lines = new StringBuilder();
-            for (int round = 0; round < rounds; round++) {
-                for (int c = 0; c < ops.size(); c++) {
-                    double ns = time(ops.get(c), calls[c]);
-                    double plainNs = time(plain, plainCalls);
-                    lines.append(String.format("pair %s %s %s %d %d %.4f %.4f%n", leg, row, names.get(c), fork,
-                                               round, ns, plainNs));
-                }
-            }
+            String lines = settle(leg, row, fork, names, timed, plainTimed, rounds, rowBoundNs);
             System.out.print(lines);
             System.out.flush();
-            for (Op op : ops) {
-                if (op instanceof Threaded threaded) threaded.close();
-            }
+            for (Timed each : timed) each.close();
         }
         System.out.println("sink " + sink);
     }
@@ -124,17 +125,40 @@ public final class Harness {
         }
     }
 
-    /** Rows are named kind or kind:size, as Report prints them. */
-    static Op opFor(Column column, String row) {
+    /** A row's arguments, made once and passed to every column, so that all walk the same objects. */
+    record Inputs(String text, String[] names) {
+        static Inputs of(String row) {
+            String[] parts = row.split(":");
+            int size = parts.length > 1 ? Integer.parseInt(parts[1]) : 0;
+            switch (parts[0]) {
+                case "stringIn":
+                    return new Inputs(textOfLength(size), null);
+                case "textIn":
+                    return new Inputs(textOutsideAscii(size), null);
+                case "threadsIn":
+                    return new Inputs(textOfLength(16), null);
+                case "fileList":
+                    return new Inputs(null, fileNames(size));
+                default:
+                    return new Inputs(null, null);
+            }
+        }
+    }
+
+    /**
+     * Rows are named kind or kind:size, as Report prints them. A threads row's loop is the one a
+     * single thread runs; timedFor shares it out.
+     */
+    static Op opFor(Column column, String row, Inputs inputs) {
         String[] parts = row.split(":");
         int size = parts.length > 1 ? Integer.parseInt(parts[1]) : 0;
         switch (parts[0]) {
             case "handle":
                 return column.handleOnly();
             case "stringIn":
-                return column.stringIn(textOfLength(size));
             case "textIn":
-                return column.stringIn(textOutsideAscii(size));
+            case "threadsIn":
+                return column.stringIn(inputs.text());
             case "stringOut":
                 return column.stringOut();
             case "failure":
@@ -144,7 +168,7 @@ public final class Harness {
             case "cells":
                 return column.cells(size);
             case "fileList":
-                return column.fileList(fileNames(size));
+                return column.fileList(inputs.names());
             case "members":
                 return column.cells(Column.MIXED_MEMBERS | size);
             case "libObj":
@@ -155,12 +179,105 @@ public final class Harness {
                 return column.iteratorWalk(size);
             case "workload":
                 return column.workload();
-            case "threadsIn":
-                return new Threaded(column.stringIn(textOfLength(16)), size);
             case "threadsOut":
-                return new Threaded(column.stringOut(), size);
+                return column.stringOut();
             default:
                 throw new IllegalArgumentException("unknown row " + row);
+        }
+    }
+
+    /** One column's iteration of a row, which the harness times and may lengthen. */
+    interface Timed {
+        /** One iteration: its cost per call. */
+        double nsPerCall();
+
+        /** Makes every further iteration twice as long. */
+        void lengthen();
+
+        default void close() throws InterruptedException {
+        }
+    }
+
+    /** A loop run on the harness's own thread, for a fixed number of calls. */
+    static final class Single implements Timed {
+        private final Op op;
+        private int calls;
+
+        Single(Op op, int calls) {
+            this.op = op;
+            this.calls = calls;
+        }
+
+        @Override
+        public double nsPerCall() {
+            return time(op, calls);
+        }
+
+        @Override
+        public void lengthen() {
+            calls = (int) Math.min(Integer.MAX_VALUE / 2, 2L * calls);
+        }
+    }
+
+    /**
+     * Warms a column's loop and sizes its iteration. A threads row's loop is warmed on this thread
+     * first and then over a few windows from its threads, whose chunk of calls lasts CHUNK_NS.
+     */
+    static Timed timedFor(Op op, String row, long iterationNs) {
+        warm(op);
+        if (!row.startsWith("threads")) return new Single(op, callsFor(op, iterationNs));
+        int chunk = callsFor(op, CHUNK_NS);
+        Threaded threaded = new Threaded(op, Integer.parseInt(row.split(":")[1]), chunk, iterationNs);
+        long start = System.nanoTime();
+        while (System.nanoTime() - start < WARM_MIN_NS) threaded.nsPerCall();
+        return threaded;
+    }
+
+    /**
+     * The rounds of one row: each column's iteration directly followed by the plain one. While the
+     * bridge/floor ratios of this JVM's rounds are wider than the settled tolerance, the rounds are
+     * run again with iterations twice as long, which averages more of the noise in each, unless
+     * that would pass the row's time bound. Only the last rounds are reported, with a line that
+     * gives their iteration length and whether they settled.
+     */
+    static String settle(String leg, String row, int fork, List<String> names, List<Timed> timed, Single plain,
+                         int rounds, long rowBoundNs) {
+        int bridge = names.indexOf("bridge");
+        int floor = names.indexOf("floor");
+        long rowStart = System.nanoTime();
+        for (int lengthened = 0; ; lengthened++) {
+            long attemptStart = System.nanoTime();
+            double[][] ns = new double[rounds][timed.size()];
+            double[][] plainNs = new double[rounds][timed.size()];
+            for (int round = 0; round < rounds; round++) {
+                for (int c = 0; c < timed.size(); c++) {
+                    ns[round][c] = timed.get(c).nsPerCall();
+                    plainNs[round][c] = plain.nsPerCall();
+                }
+            }
+            boolean settled = true;
+            if (bridge >= 0 && floor >= 0) {
+                List<Double> ratios = new ArrayList<>();
+                for (int round = 0; round < rounds; round++) {
+                    ratios.add(ns[round][bridge] / plainNs[round][bridge] / (ns[round][floor] / plainNs[round][floor]));
+                }
+                settled = Report.Quantiles.of(ratios).settled();
+            }
+            long now = System.nanoTime();
+            if (settled || now - rowStart + 2 * (now - attemptStart) > rowBoundNs) {
+                StringBuilder lines = new StringBuilder();
+                for (int round = 0; round < rounds; round++) {
+                    for (int c = 0; c < timed.size(); c++) {
+                        lines.append(String.format("pair %s %s %s %d %d %.4f %.4f%n", leg, row, names.get(c), fork,
+                                                   round, ns[round][c], plainNs[round][c]));
+                    }
+                }
+                lines.append(String.format("row %s %s %d %d %s%n", leg, row, fork, lengthened,
+                                           settled ? "settled" : "unsettled"));
+                return lines.toString();
+            }
+            for (Timed each : timed) each.lengthen();
+            plain.lengthen();
         }
     }
 

@@ -16,12 +16,18 @@ import java.util.Map;
  *
  * Every figure is built from pairs: a column's iteration divided by the plain floor iteration
  * that followed it in the same JVM. Ratios between columns compare such relative costs of the
- * same round; ns per call are relative costs times the leg's median plain cost.
+ * same fork and round (JNA runs in JVMs of its own: its ratio pairs a round with the same round of
+ * the other columns' JVM of the same number); ns per call are relative costs times the leg's
+ * median plain cost. A row is judged only once its bridge/floor quartiles have settled.
  *
  * The newest JDK's leg also holds the FFM column; the threads rows give their own section too.
  *
- *   Report table mainLeg newestLeg i386Leg file...
+ * The table's run also writes each row's bridge/floor ratio to a file, one line per row
+ * (leg row median lower upper settled|unsettled), which compare holds against another run's.
+ *
+ *   Report table ratiosFile mainLeg newestLeg i386Leg file...
  *   Report plot dataFile leg file...
+ *   Report compare ratiosFile ratiosFile
  */
 public final class Report {
     /** One timed pair: a column's cost per call and the plain cost per call right after it. */
@@ -42,14 +48,18 @@ public final class Report {
     public static void main(String[] args) throws IOException {
         Locale.setDefault(Locale.ROOT);
         Report report = new Report();
-        if (args.length >= 4 && args[0].equals("table")) {
-            for (int i = 4; i < args.length; i++) report.read(Path.of(args[i]));
-            report.printTable(args[1], args[2], args[3]);
+        if (args.length >= 5 && args[0].equals("table")) {
+            for (int i = 5; i < args.length; i++) report.read(Path.of(args[i]));
+            report.printTable(args[2], args[3], args[4]);
+            report.writeRatios(Path.of(args[1]), args[2], args[3], args[4]);
         } else if (args.length >= 3 && args[0].equals("plot")) {
             for (int i = 3; i < args.length; i++) report.read(Path.of(args[i]));
             report.writePlotData(Path.of(args[1]), args[2]);
+        } else if (args.length == 3 && args[0].equals("compare")) {
+            compare(Path.of(args[1]), Path.of(args[2]));
         } else {
-            System.err.println("usage: Report table mainLeg newestLeg i386Leg file... | plot dataFile leg file...");
+            System.err.println("usage: Report table ratiosFile mainLeg newestLeg i386Leg file... | plot dataFile leg "
+                               + "file... | compare ratiosFile ratiosFile");
             System.exit(2);
         }
     }
@@ -101,6 +111,9 @@ public final class Report {
         return Quantiles.of(ratios);
     }
 
+    /** How near the median a row's bridge/floor quartiles must lie for the row to be judged. */
+    static final double SETTLED_WITHIN = 0.03;
+
     static final class Quantiles {
         final int count;
         final double median;
@@ -135,6 +148,16 @@ public final class Report {
         /** Half the interquartile range, relative to the median. */
         double spread() {
             return (upper - lower) / 2 / median;
+        }
+
+        /** The farther quartile's distance from the median, relative to it. */
+        double reach() {
+            return Math.max(median - lower, upper - median) / median;
+        }
+
+        /** Whether both quartiles lie within SETTLED_WITHIN of the median. */
+        boolean settled() {
+            return present() && reach() <= SETTLED_WITHIN;
         }
     }
 
@@ -201,16 +224,30 @@ public final class Report {
         return ratio.present() ? formatRatio(ratio) + " " + side(ratio) : "-";
     }
 
+    /** A bridge/floor ratio, or the spread of one that has not settled: such a ratio is not judged. */
+    static String formatJudged(Quantiles ratio) {
+        if (ratio.present() && !ratio.settled()) return String.format("unsettled ±%.1f%%", ratio.reach() * 100);
+        return formatFloorRatio(ratio);
+    }
+
     private static final String ROW_FORMAT = "%-50s %11s %11s %11s %11s %11s %21s %21s %19s %19s%n";
 
-    /** The worst bridge/floor ratio of a leg, by median and among those whose quartiles exclude 1.00. */
+    /**
+     * The worst bridge/floor ratio of the settled rows, by median and among those whose quartiles
+     * exclude 1.00, and the number of rows that did not settle.
+     */
     static final class Worst {
         double median;
         double outside;
         String outsideRow = "";
+        int unsettled;
 
         void take(Quantiles ratio, String row, String leg) {
             if (!ratio.present()) return;
+            if (!ratio.settled()) {
+                unsettled++;
+                return;
+            }
             median = Math.max(median, ratio.median);
             if (side(ratio).equals("+") && ratio.median > outside) {
                 outside = ratio.median;
@@ -220,6 +257,7 @@ public final class Report {
 
         void take(Worst other) {
             median = Math.max(median, other.median);
+            unsettled += other.unsettled;
             if (other.outside > outside) {
                 outside = other.outside;
                 outsideRow = other.outsideRow;
@@ -239,8 +277,7 @@ public final class Report {
             System.out.printf(ROW_FORMAT, label(row), formatNs(cost(leg, row, "bridge")),
                               formatNs(cost(leg, row, "floor")), formatNs(cost(leg, row, "deleting")),
                               formatNs(cost(leg, row, "jna")), formatNs(cost(leg, row, "ffm")),
-                              formatFloorRatio(bridgeOverFloor),
-                              formatFloorRatio(ratio(leg, row, "bridge", "deleting")),
+                              formatJudged(bridgeOverFloor), formatFloorRatio(ratio(leg, row, "bridge", "deleting")),
                               formatRatio(ratio(leg, row, "jna", "bridge")),
                               formatRatio(ratio(leg, row, "ffm", "bridge")));
         }
@@ -261,7 +298,7 @@ public final class Report {
             if (!pairsOf(leg, "workload", "bridge").isEmpty()) {
                 System.out.printf("  %-12s bridge %s   bridge/floor %s   bridge/deleting floor %s   JNA/bridge %s"
                                   + "   FFM/bridge %s%n", leg, formatMicros(cost(leg, "workload", "bridge")),
-                                  formatFloorRatio(ratio(leg, "workload", "bridge", "floor")),
+                                  formatJudged(ratio(leg, "workload", "bridge", "floor")),
                                   formatFloorRatio(ratio(leg, "workload", "bridge", "deleting")),
                                   formatRatio(ratio(leg, "workload", "jna", "bridge")),
                                   formatRatio(ratio(leg, "workload", "ffm", "bridge")));
@@ -291,9 +328,10 @@ public final class Report {
                 for (int threads : new int[] {1, 2, 4, 8}) {
                     String row = kind + ":" + threads;
                     if (pairsOf(leg, row, "bridge").isEmpty()) continue;
-                    line.append(String.format("  %d: bridge %.1f× floor %.1f× (bridge/floor %.2f)", threads,
+                    Quantiles overFloor = ratio(leg, row, "bridge", "floor");
+                    line.append(String.format("  %d: bridge %.1f× floor %.1f× (bridge/floor %s)", threads,
                             bridgeOne / cost(leg, row, "bridge").median, floorOne / cost(leg, row, "floor").median,
-                            ratio(leg, row, "bridge", "floor").median));
+                            overFloor.settled() ? String.format("%.2f", overFloor.median) : "unsettled"));
                 }
                 System.out.println(line);
             }
@@ -313,6 +351,8 @@ public final class Report {
                            + "reference.");
         System.out.println("ratios: median [quartiles] of pairs; after a floor ratio, '=' when 1.00 lies within the "
                            + "quartiles (within noise), '+' or '-' when they lie above or below it.");
+        System.out.printf("settled: a row's bridge/floor quartiles lie within ±%.0f%% of its median; an unsettled one "
+                          + "gives the farther quartile's distance instead and is not judged.%n", SETTLED_WITHIN * 100);
         System.out.println();
         Worst worst = printLeg(title(mainLeg, "64-bit JVM and library"), mainLeg);
         if (pairs.containsKey(newestLeg)) {
@@ -326,8 +366,8 @@ public final class Report {
         for (String leg : legs) {
             for (String row : pairs.getOrDefault(leg, Map.of()).keySet()) {
                 Quantiles r = ratio(leg, row, "bridge", "floor");
-                // Judged as printed, to two decimals.
-                if (r.present() && Math.round(r.median * 100) > 110) {
+                // Judged as printed, to two decimals, and only once settled.
+                if (r.settled() && Math.round(r.median * 100) > 110) {
                     System.out.printf("  bridge/floor <= 1.10: %s on %s: %.2f MISSED%n", label(row), leg, r.median);
                 }
             }
@@ -355,10 +395,67 @@ public final class Report {
             System.out.printf("worst bridge/floor ratio whose quartiles exclude 1.00: %.2f (%s)%n", worst.outside,
                               worst.outsideRow);
         } else {
-            System.out.println("worst bridge/floor ratio whose quartiles exclude 1.00: none (every row within noise "
-                               + "or below 1.00)");
+            System.out.println("worst bridge/floor ratio whose quartiles exclude 1.00: none (every settled row "
+                               + "within noise or below 1.00)");
         }
         System.out.printf("worst bridge/floor ratio: %.2f%n", worst.median);
+        System.out.printf("unsettled rows: %d%n", worst.unsettled);
+    }
+
+    /** Every row's bridge/floor ratio, for compare. */
+    private void writeRatios(Path file, String... legs) throws IOException {
+        try (PrintWriter out = new PrintWriter(Files.newBufferedWriter(file))) {
+            for (String leg : legs) {
+                for (String row : pairs.getOrDefault(leg, Map.of()).keySet()) {
+                    Quantiles r = ratio(leg, row, "bridge", "floor");
+                    if (!r.present()) continue;
+                    out.printf("%s %s %.4f %.4f %.4f %s%n", leg, row, r.median, r.lower, r.upper,
+                               r.settled() ? "settled" : "unsettled");
+                }
+            }
+        }
+    }
+
+    /**
+     * Two runs' bridge/floor ratios, row by row: whether the medians of the rows settled in both lie
+     * within SETTLED_WITHIN of each other (relative to the first run's).
+     */
+    static void compare(Path first, Path second) throws IOException {
+        Map<String, String[]> before = new LinkedHashMap<>();
+        for (String line : Files.readAllLines(first)) {
+            String[] f = line.trim().split("\\s+");
+            if (f.length == 6) before.put(f[0] + " " + f[1], f);
+        }
+        int agree = 0;
+        int differ = 0;
+        int unsettled = 0;
+        for (String line : Files.readAllLines(second)) {
+            String[] after = line.trim().split("\\s+");
+            if (after.length != 6) continue;
+            String[] was = before.remove(after[0] + " " + after[1]);
+            String where = String.format("%-14s %-52s", after[0], label(after[1]));
+            if (was == null) {
+                System.out.printf("%s only in the second run%n", where);
+                differ++;
+            } else if (!was[5].equals("settled") || !after[5].equals("settled")) {
+                System.out.printf("%s %s / %s%n", where, was[5], after[5]);
+                unsettled++;
+            } else {
+                double a = Double.parseDouble(was[2]);
+                double b = Double.parseDouble(after[2]);
+                boolean within = Math.abs(b - a) / a <= SETTLED_WITHIN;
+                System.out.printf("%s %.2f %.2f %+.1f%% %s%n", where, a, b, (b - a) / a * 100,
+                                  within ? "agree" : "DIFFER");
+                if (within) agree++;
+                else differ++;
+            }
+        }
+        for (String[] was : before.values()) {
+            System.out.printf("%-14s %-52s only in the first run%n", was[0], label(was[1]));
+            differ++;
+        }
+        System.out.printf("rows agreeing within %.0f%%: %d; differing or in one run only: %d; unsettled in either: %d%n",
+                          SETTLED_WITHIN * 100, agree, differ, unsettled);
     }
 
     private void writePlotData(Path file, String leg) throws IOException {
