@@ -31,13 +31,13 @@ class LinuxInputsTest {
 
     static Stream<Arguments> inputs() {
         return Stream.of(
-                row("a FIFO as LIBRARY", dir -> ElfLoads.of(fifo(dir.resolve("libriza_ra.so")), services(), dir)),
+                row("a FIFO as LIBRARY", dir -> ElfLoads.of(Truth.fifo(dir.resolve("libriza_ra.so")), services(), dir)),
                 row("a FIFO of a service's name first on LD_LIBRARY_PATH", dir -> {
-                    fifo(Files.createDirectory(dir.resolve("first")).resolve("libkxCat.so"));
+                    Truth.fifo(Files.createDirectory(dir.resolve("first")).resolve("libkxCat.so"));
                     return ElfLoads.of(Truth.LIBRARY, dir.resolve("first") + ":" + services(), dir);
                 }),
                 row("a FIFO of a service's name in the first SEARCH_DIR", dir -> {
-                    fifo(Files.createDirectory(dir.resolve("first")).resolve("libhbpi.so"));
+                    Truth.fifo(Files.createDirectory(dir.resolve("first")).resolve("libhbpi.so"));
                     return ElfLoads.of(Truth.LIBRARY, null, dir).withSearchDirs(dir.resolve("first").toString(),
                             services());
                 }),
@@ -67,6 +67,8 @@ class LinuxInputsTest {
                 }),
                 row("LIBRARY sparse past 2 GiB", dir -> ElfLoads.of(Truth.grown(copy(Truth.LIBRARY,
                         dir.resolve("libriza_ra.so")), Truth.PAST_2_GIB), services(), dir)),
+                row("LIBRARY sparse to 2^31 - 1 bytes", dir -> ElfLoads.of(Truth.grown(copy(Truth.LIBRARY,
+                        dir.resolve("libriza_ra.so")), Integer.MAX_VALUE), services(), dir)),
                 row("a service sparse past 2 GiB", dir -> ElfLoads.of(Truth.LIBRARY, Truth.grown(Truth.servicesWith(dir,
                         "libkxCat.so", bytesOf("libkxCat.so")).resolve("libkxCat.so"), Truth.PAST_2_GIB).getParent()
                         .toString(), dir)),
@@ -125,14 +127,6 @@ class LinuxInputsTest {
 
     private static Path copy(Path from, Path to) throws IOException {
         return Files.copy(from, to);
-    }
-
-    private static Path fifo(Path path) throws IOException, InterruptedException {
-        Process mkfifo = new ProcessBuilder("mkfifo", path.toString()).inheritIO().start();
-        if (mkfifo.waitFor() != 0) {
-            throw new IOException("mkfifo " + path + " failed");
-        }
-        return path;
     }
 
     private static Path locked(Path file) throws IOException {

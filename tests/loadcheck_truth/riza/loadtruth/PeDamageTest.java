@@ -47,6 +47,26 @@ class PeDamageTest {
                 .flatMap(damages -> damages).map(damage -> arguments(file, damage));
     }
 
+    /** Files no loader maps named as riza_ra.dll: a directory, a FIFO, the debug file. */
+    static Stream<Arguments> oddLibraries() {
+        return Stream.of(arguments("a directory"), arguments("a FIFO"), arguments("the debug file"));
+    }
+
+    @ParameterizedTest(name = "{0} as LIBRARY")
+    @MethodSource("oddLibraries")
+    void agreesOnOddLibraries(String what) throws Exception {
+        Path dir = Truth.caseDirectory(what);
+        Path dll = dir.resolve(RIZA_RA);
+        switch (what) {
+            case "a directory" -> Files.createDirectory(dll);
+            case "a FIFO" -> Truth.fifo(dll);
+            default -> Files.copy(Path.of(Truth.LIBRARY + ".debug"), dll);
+        }
+        PeLoads.throughPath(dll, Truth.SERVICES, Files.createDirectory(dir.resolve("current")))
+                .assertAgree(what + " as LIBRARY");
+        Truth.remove(dir);
+    }
+
     @ParameterizedTest(name = "{0}: {1}")
     @MethodSource("damages")
     void agreesWithTheLoader(String file, Damage damage) throws Exception {

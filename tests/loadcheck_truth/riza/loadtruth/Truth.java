@@ -159,6 +159,15 @@ final class Truth {
                 StandardOpenOption.CREATE, StandardOpenOption.APPEND);
     }
 
+    /** A FIFO at path: opening it to read blocks until a writer comes. */
+    static Path fifo(Path path) throws IOException, InterruptedException {
+        Process mkfifo = new ProcessBuilder("mkfifo", path.toString()).inheritIO().start();
+        if (mkfifo.waitFor() != 0) {
+            throw new IOException("mkfifo " + path + " failed");
+        }
+        return path;
+    }
+
     /** The file grown to size with a hole: it takes no disk. */
     static Path grown(Path file, long size) throws IOException {
         try (RandomAccessFile grown = new RandomAccessFile(file.toFile(), "rw")) {
