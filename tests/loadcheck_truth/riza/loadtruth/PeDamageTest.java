@@ -10,6 +10,7 @@ import java.util.Set;
 import java.util.stream.IntStream;
 import java.util.stream.Stream;
 
+import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.MethodSource;
@@ -23,6 +24,11 @@ import org.junit.jupiter.params.provider.MethodSource;
  * check must say "will load" exactly when the load succeeds.
  */
 class PeDamageTest {
+    @BeforeAll
+    static void prepareWine() throws Exception {
+        PeLoads.prepareWine();
+    }
+
     private static final String RIZA_RA = "riza_ra.dll";
     /** The file as built, then grown on disk: a hole past 2 GiB, or 100 MiB of data. */
     private static final Damage SPARSE = new Damage("sparse past 2 GiB", bytes -> bytes);

@@ -20,6 +20,18 @@ record PeLoads(Path dll, List<String> options, List<String> searchDirs, Map<Stri
     /** wine starts in well under this; a load that takes longer is one that hangs. */
     private static final long LOAD_LIMIT_MILLIS = 10_000;
 
+    /**
+     * Makes the leg's wine prefix, if no test has yet, before any load is timed: its first start
+     * takes longer than a load may.
+     */
+    static void prepareWine() throws IOException, InterruptedException {
+        Runs.Outcome usage = Runs.run(List.of("sh", WINE_RUN, WINE_PREFIX, LOADER.toString()),
+                new Runs.Setting(Map.of(), null, false), 300_000);
+        if (usage.status() != 2) {
+            throw new IOException("wine does not run " + LOADER + ": " + usage.describe());
+        }
+    }
+
     /** The services read from a SEARCH_DIR by the check and found on PATH by the loader. */
     static PeLoads throughPath(Path dll, Path services, Path directory) {
         return new PeLoads(dll, List.of(), List.of(services.toString()), Map.of(), LOADER, List.of(services),
