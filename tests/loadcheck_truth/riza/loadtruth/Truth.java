@@ -17,6 +17,7 @@ import java.util.ArrayList;
 import java.util.Comparator;
 import java.util.List;
 import java.util.Random;
+import java.util.function.Function;
 import java.util.Set;
 import java.util.stream.Stream;
 
@@ -113,6 +114,54 @@ final class Truth {
         }
         Files.write(services.resolve(name), bytes);
         return services;
+    }
+
+    /** One run of the real loader. */
+    interface LoadRun {
+        Runs.Outcome run() throws IOException, InterruptedException;
+    }
+
+    /** The real loader's answer: whether it loaded every time, in words, and its last run. */
+    record Answer(boolean loads, String words, Runs.Outcome last) {
+    }
+
+    /**
+     * Loads up to tries times, and stops at the first run that does not print "loaded": a
+     * library loads when it loads every time. failure words that run.
+     */
+    static Answer load(int tries, LoadRun once, Function<Runs.Outcome, String> failure)
+            throws IOException, InterruptedException {
+        Runs.Outcome last = null;
+        int loaded = 0;
+        while (loaded < tries) {
+            last = once.run();
+            if (last.status() != 0 || !last.stdout().strip().equals("loaded")) {
+                break;
+            }
+            loaded++;
+        }
+        boolean loads = loaded == tries;
+        String words = loads ? "loaded " + loaded + " times"
+                : (loaded > 0 ? "loaded " + loaded + " times, then " : "") + failure.apply(last);
+        return new Answer(loads, words, last);
+    }
+
+    /** How many more loads decide a library that loaded every time but the check refuses. */
+    private static final int MORE_LOADS = 25;
+
+    /**
+     * When the check says "fix first" for a library that loaded every time, more loads decide:
+     * one that fails shows a library that does not load reliably (a loader reading past a table,
+     * say), which the check is right to refuse.
+     */
+    static Answer confirm(Answer answer, Runs.Outcome check, LoadRun once, Function<Runs.Outcome, String> failure)
+            throws IOException, InterruptedException {
+        if (!answer.loads() || check.status() == 0) {
+            return answer;
+        }
+        Answer more = load(MORE_LOADS, once, failure);
+        return new Answer(more.loads(), answer.words() + "; of " + MORE_LOADS + " more, " + more.words(),
+                answer.last());
     }
 
     /** Runs the check: java -Xmx32m -jar JAR ARGS..., on the JVM of the leg. */
