@@ -26,15 +26,7 @@ add_custom_target(riza_java_classes DEPENDS ${RIZA_JNI_HEADERS})
 
 # The load check (java -jar of the release jar), compiled into the same directory for Java 8; it
 # learns each service's operations from the module-definition files.
-set(RIZA_LOADCHECK_SOURCES
-  ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/Bytes.java
-  ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/ChildLoad.java
-  ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/Elf.java
-  ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/Library.java
-  ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/LoadCheck.java
-  ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/LoaderCache.java
-  ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/Pe.java
-  ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/Search.java)
+file(GLOB RIZA_LOADCHECK_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/*.java)
 include(${CMAKE_CURRENT_LIST_DIR}/service_operations.cmake)
 foreach(service IN LISTS RIZA_SERVICE_LIBRARIES)
   riza_read_operations(${service} operations)
@@ -46,6 +38,7 @@ configure_file(${PROJECT_SOURCE_DIR}/loadcheck/Operations.java.in ${RIZA_LOADCHE
 set(RIZA_LOADCHECK_STAMP ${PROJECT_BINARY_DIR}/java/loadcheck.stamp)
 add_custom_command(
   OUTPUT ${RIZA_LOADCHECK_STAMP}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${RIZA_JAVA_CLASSES_DIR}/riza
   COMMAND ${RIZA_JAVAC} --release 8 -encoding UTF-8 -Xlint:all -Werror -d ${RIZA_JAVA_CLASSES_DIR}
           ${RIZA_LOADCHECK_SOURCES} ${RIZA_LOADCHECK_OPERATIONS}
   COMMAND ${CMAKE_COMMAND} -E touch ${RIZA_LOADCHECK_STAMP}

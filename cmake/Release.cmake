@@ -96,11 +96,18 @@ add_custom_command(OUTPUT ${RIZA_JAVADOC_STAMP}
   VERBATIM)
 add_custom_target(riza_javadoc ALL DEPENDS ${RIZA_JAVADOC_STAMP})
 
-# The sources and Javadoc jars, remade on every build like the jar.
+# The sources and Javadoc jars, remade on every build like the jar. The sources jar holds the
+# sources of every class of the jar: the four classes and the load check, its Operations.java as
+# the build writes it; they are gathered in one tree first.
 set(RIZA_SOURCES_JAR ${RIZA_RELEASE_DIR}/riza_ra-${PROJECT_VERSION}-sources.jar)
 set(RIZA_JAVADOC_JAR ${RIZA_RELEASE_DIR}/riza_ra-${PROJECT_VERSION}-javadoc.jar)
+set(sources_tree ${RIZA_RELEASE_DIR}/sources)
 add_custom_target(riza_doc_jars ALL
-  COMMAND ${CMAKE_COMMAND} -DJAR=${RIZA_JAR} -DDIR=${PROJECT_SOURCE_DIR}/java -DPATTERN=COM/quorvel/ryl/*.java
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${sources_tree}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${sources_tree}/COM/quorvel/ryl ${sources_tree}/riza/loadcheck
+  COMMAND ${CMAKE_COMMAND} -E copy ${RIZA_JAVA_PACKAGE_SOURCES} ${sources_tree}/COM/quorvel/ryl
+  COMMAND ${CMAKE_COMMAND} -E copy ${RIZA_LOADCHECK_SOURCES} ${RIZA_LOADCHECK_OPERATIONS} ${sources_tree}/riza/loadcheck
+  COMMAND ${CMAKE_COMMAND} -DJAR=${RIZA_JAR} -DDIR=${sources_tree} -DPATTERN=*.java
           -DOUTPUT=${RIZA_SOURCES_JAR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
           -P ${PROJECT_SOURCE_DIR}/cmake/release/tree_jar.cmake
   COMMAND ${CMAKE_COMMAND} -DJAR=${RIZA_JAR} -DDIR=${RIZA_JAVADOC_DIR}

@@ -5,8 +5,8 @@
 #   - the layout: com/quorvel/riza_ra/<version>/ holds exactly the jar, the POM, the -sources
 #     and -javadoc jars and one archive per platform of BUILD/dist, beside maven-metadata.xml,
 #     each with .md5, .sha1 and .sha256 files that hold its digests; the POM names
-#     com.quorvel:riza_ra:<version> and no dependency; the sources jar holds the package's
-#     sources, the Javadoc jar the page of each class;
+#     com.quorvel:riza_ra:<version> and no dependency; the sources jar holds the sources of
+#     every class of the jar (the load check too), the Javadoc jar the page of each class;
 #   - the consumer: Maven resolves the jar and the linux-x86_64 archive from that repository
 #     into an empty local repository (failing on a wrong checksum), compiles against the jar,
 #     unpacks the archive and runs a call through it on the stand-ins of BUILD/linux-x86_64.
@@ -58,7 +58,10 @@ coordinates=$(sed -n 's%^  <\(groupId\|artifactId\|version\|packaging\)>\(.*\)</
 [ "$coordinates" = "com.quorvel:riza_ra:$version:jar" ] || fail "the POM names $coordinates"
 grep -q '<dependencies>' "$pom" && fail "the POM names dependencies"
 sources=$(unzip -Z1 "$dir/riza_ra-$version-sources.jar" | grep -v '/$' | paste -sd' ')
-[ "$sources" = "$(cd "$root/java" && ls COM/quorvel/ryl/*.java | sort | paste -sd' ')" ] ||
+# The sources of every class of the jar: the four classes and the load check (Operations.java is
+# written by the build).
+[ "$sources" = "$( (cd "$root/java" && ls COM/quorvel/ryl/*.java; cd "$root/loadcheck" && ls riza/loadcheck/*.java;
+                   echo riza/loadcheck/Operations.java) | LC_ALL=C sort | paste -sd' ')" ] ||
     fail "the sources jar holds: $sources"
 pages=$(unzip -Z1 "$dir/riza_ra-$version-javadoc.jar")
 for page in index.html COM/quorvel/ryl/package-summary.html COM/quorvel/ryl/CategoryNI.html \
