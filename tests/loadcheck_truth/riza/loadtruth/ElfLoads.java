@@ -13,8 +13,7 @@ import java.util.function.Function;
  * library with the same LD_LIBRARY_PATH, from the same directory, as the same user.
  */
 record ElfLoads(String library, List<String> searchDirs, String loaderPath, Path directory, boolean asAnotherUser,
-        Map<String, String> environment) {
-    private static final String PROBE_CLASSES = System.getenv("RIZA_TEST_PROBE_CLASSES");
+        Map<String, String> environment, String jar, String probeClasses) {
     /** How long a load may block (on a FIFO, say) before it counts as one that does not load. */
     private static final long LOAD_LIMIT_MILLIS = 10_000;
     /**
@@ -24,27 +23,30 @@ record ElfLoads(String library, List<String> searchDirs, String loaderPath, Path
     private static final int LOADS_TO_TRUST = 5;
 
     static ElfLoads of(Path library, String loaderPath, Path directory) {
-        return new ElfLoads(library.toString(), List.of(), loaderPath, directory, false, Map.of());
+        return new ElfLoads(library.toString(), List.of(), loaderPath, directory, false, Map.of(), Truth.JAR,
+                Truth.PROBE_CLASSES);
     }
 
     ElfLoads withSearchDirs(String... dirs) {
-        return new ElfLoads(library, List.of(dirs), null, directory, asAnotherUser, environment);
+        return new ElfLoads(library, List.of(dirs), null, directory, asAnotherUser, environment, jar, probeClasses);
     }
 
-    ElfLoads asNobody() {
-        return new ElfLoads(library, searchDirs, loaderPath, directory, true, environment);
+    /** Run as the user nobody when the tests run as root, from copies of the jar and the loader nobody can read. */
+    ElfLoads asNobody(Truth.Copies built) {
+        return new ElfLoads(library, searchDirs, loaderPath, directory, true, environment, built.jar(),
+                built.probeClasses());
     }
 
     ElfLoads with(String variable, String value) {
         Map<String, String> more = new HashMap<>(environment);
         more.put(variable, value);
-        return new ElfLoads(library, searchDirs, loaderPath, directory, asAnotherUser, more);
+        return new ElfLoads(library, searchDirs, loaderPath, directory, asAnotherUser, more, jar, probeClasses);
     }
 
     /** Runs the loader and the check, and holds the check to the loader's answer. */
     void assertAgree(String what) throws IOException, InterruptedException {
         String loaderSees = searchDirs.isEmpty() ? loaderPath : String.join(":", searchDirs);
-        Truth.LoadRun once = () -> Runs.run(List.of(Truth.JAVA, "-cp", PROBE_CLASSES, Probe.class.getName(),
+        Truth.LoadRun once = () -> Runs.run(List.of(Truth.JAVA, "-cp", probeClasses, Probe.class.getName(),
                 library), setting(loaderSees), LOAD_LIMIT_MILLIS);
         Function<Runs.Outcome, String> failure = failed -> failed.ended()
                 ? "blocked: ended after " + LOAD_LIMIT_MILLIS + " ms"
@@ -54,7 +56,7 @@ record ElfLoads(String library, List<String> searchDirs, String loaderPath, Path
         List<String> arguments = new ArrayList<>(List.of(library));
         arguments.addAll(searchDirs);
         long extra = load.last().ended() ? Truth.CHILD_LOAD_LIMIT_MILLIS : load.last().millis();
-        Runs.Outcome check = Truth.check(arguments, setting(searchDirs.isEmpty() ? loaderPath : null),
+        Runs.Outcome check = Truth.check(jar, arguments, setting(searchDirs.isEmpty() ? loaderPath : null),
                 Truth.ANSWER_MILLIS + extra);
         load = Truth.confirm(load, check, once, failure);
         Truth.assertAgrees(what + "\n  LIBRARY " + library + ", SEARCH_DIRs " + searchDirs + ", LD_LIBRARY_PATH "

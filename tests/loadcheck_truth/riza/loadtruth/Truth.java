@@ -32,6 +32,8 @@ final class Truth {
     static final Path LIBRARY = Path.of(environment("RIZA_TEST_LIBRARY"));
     static final Path SERVICES = Path.of(environment("RIZA_TEST_SERVICES"));
     static final String JAVA = environment("RIZA_TEST_JAVA");
+    /** The classes of the suite, the real loader's (Probe) among them; set only on Linux. */
+    static final String PROBE_CLASSES = System.getenv("RIZA_TEST_PROBE_CLASSES");
     private static final Path WORK = Path.of(environment("RIZA_TEST_WORK"));
     /** One line per case of this run: whether the check agreed, the loader's answer, the check's. */
     private static final Path VERDICTS = Path.of(environment("RIZA_TEST_VERDICTS"));
@@ -72,6 +74,33 @@ final class Truth {
         Path dir = Files.createTempDirectory(WORK, name.replaceAll("[^A-Za-z0-9_.-]+", "_") + "-");
         Files.setPosixFilePermissions(dir, PosixFilePermissions.fromString("rwxr-xr-x"));
         return dir;
+    }
+
+    /** A case's directory in the temporary directory, which every user can reach. */
+    static Path openCaseDirectory(String name) throws IOException {
+        Path dir = Files.createTempDirectory("riza-truth-" + name.replaceAll("[^A-Za-z0-9_.-]+", "_") + "-");
+        Files.setPosixFilePermissions(dir, PosixFilePermissions.fromString("rwxr-xr-x"));
+        return dir;
+    }
+
+    /** Copies of what a run needs, made where another user can read them. */
+    record Copies(String jar, String probeClasses, Path library, Path services) {
+    }
+
+    /** Copies in dir/built of the jar, the loader's class, riza_ra and the services. */
+    static Copies copiesIn(Path dir) throws IOException {
+        Path built = Files.createDirectories(dir.resolve("built"));
+        Path jar = Files.copy(Path.of(JAR), built.resolve(Path.of(JAR).getFileName()));
+        Path probe = Files.createDirectories(built.resolve("classes/riza/loadtruth"));
+        Files.copy(Path.of(PROBE_CLASSES, "riza/loadtruth/Probe.class"), probe.resolve("Probe.class"));
+        Path library = Files.copy(LIBRARY, built.resolve(LIBRARY.getFileName()));
+        Path services = Files.createDirectories(built.resolve("services"));
+        try (Stream<Path> files = Files.list(SERVICES)) {
+            for (Path file : files.filter(Files::isRegularFile).toList()) {
+                Files.copy(file, services.resolve(file.getFileName()));
+            }
+        }
+        return new Copies(jar.toString(), built.resolve("classes").toString(), library, services);
     }
 
     /** Removes a case's directory, its locked parts too; a failing case's stays as evidence. */
@@ -167,7 +196,12 @@ final class Truth {
     /** Runs the check: java -Xmx32m -jar JAR ARGS..., on the JVM of the leg. */
     static Runs.Outcome check(List<String> arguments, Runs.Setting setting, long limitMillis)
             throws IOException, InterruptedException {
-        List<String> command = new ArrayList<>(List.of(JAVA, "-Xmx32m", "-jar", JAR));
+        return check(JAR, arguments, setting, limitMillis);
+    }
+
+    static Runs.Outcome check(String jar, List<String> arguments, Runs.Setting setting, long limitMillis)
+            throws IOException, InterruptedException {
+        List<String> command = new ArrayList<>(List.of(JAVA, "-Xmx32m", "-jar", jar));
         command.addAll(arguments);
         return Runs.run(command, setting, limitMillis + 10_000);
     }
