@@ -108,8 +108,8 @@ final class ChildLaunch {
             command.add("-XX:+IgnoreUnrecognizedVMOptions");
             command.add("-XX:ErrorFile=" + scratch.resolve("hs_err_pid%p.log"));
             command.add("-XX:-CreateCoredumpOnCrash");
-            command.add("-XX:-UsePerfData");
-            command.add("-Xmx64m");
+            // No other option: the child's memory laid out as a plain java's, where a damaged
+            // library's stray reads land alike.
             command.add("-cp");
             command.add(classPath);
             command.add(ChildLoad.class.getName());

@@ -487,7 +487,14 @@ final class Elf {
 
         void fill(Library library) {
             for (long offset : neededOffsets) {
-                String name = string(offset, "a DT_NEEDED name");
+                String name;
+                try {
+                    name = string(offset, "a DT_NEEDED name");
+                } catch (Damaged outside) {
+                    // Read anyway by the loader, from whatever lies there: riza_ra's is its damage.
+                    library.neededUnreadable = outside.getMessage();
+                    continue;
+                }
                 // An empty name is the program's own, which the loader finds loaded.
                 if (!name.isEmpty()) {
                     library.needed.add(name);
@@ -500,8 +507,13 @@ final class Elf {
                 library.runpath = split(string(values[DT_RUNPATH], "its DT_RUNPATH"));
             }
             if (present[DT_SONAME]) {
-                // The loader reads it as it matches the names of the libraries it looks for.
-                library.soname = string(values[DT_SONAME], "its DT_SONAME");
+                // The loader compares it with names it looks for, from whatever lies there: a bad
+                // one only a load can judge.
+                try {
+                    library.soname = string(values[DT_SONAME], "its DT_SONAME");
+                } catch (Damaged outside) {
+                    library.soname = null;
+                }
             }
             library.noDefaultLibraries = (flags1 & DF_1_NODEFLIB) != 0;
             library.imports.put("", imports());
@@ -571,11 +583,23 @@ final class Elf {
             if (section != 0) {
                 return null;
             }
-            String name = string(nameOffset, "the name of a symbol it imports");
+            boolean weak = info >> 4 == 2;
+            String name;
+            try {
+                name = string(nameOffset, "the name of a symbol it imports");
+            } catch (Damaged outside) {
+                if (weak) {
+                    return null; // a weak one the loader may fail to find
+                }
+                throw outside;
+            }
             if (name.isEmpty()) {
+                if (weak) {
+                    return null;
+                }
                 throw new Damaged("a symbol it imports has an empty name");
             }
-            return new Library.Import(name, -1, info >> 4 == 2);
+            return new Library.Import(name, -1, weak);
         }
 
         private void relocations(int tableTag, int sizeTag, int entryTag, boolean rela, Set<Long> indices) {

@@ -152,6 +152,9 @@ public final class LoadCheck {
         } catch (IOException | FileWindow.Unreadable unreadable) {
             return report.unfinished("riza_ra: " + rizaPath + " cannot be read: " + unreadable.getMessage());
         }
+        if (riza.neededUnreadable != null) {
+            return damaged(riza.neededUnreadable, riza.kind());
+        }
         // System.load looks up JNI_OnLoad in riza_ra (and, not finding it, in what it needs): on
         // Linux that lookup walks its hash table at load (Windows checks the export directory first).
         try {
@@ -539,12 +542,15 @@ public final class LoadCheck {
         }
         if (outcome.crashed && outcome.inLoader && suspect == null) {
             suspect = crashedOn(variable, value);
-            outcome.failure = outcome.crash(suspect);
+            outcome.failure = outcome.crash(suspect != null ? suspect : rizaPath + " or a library it needs");
         }
         report.line(with + ": " + (outcome.loaded ? "loaded" : outcome.failure));
         if (outcome.crashed && outcome.inLoader) {
-            report.fix(Report.Weight.SERVICE, (suspect.equals(rizaPath) ? "take riza_ra again from its archive: "
-                    : "replace " + suspect + ": ") + "the child JVM's loader crashed on it (the file is damaged)");
+            report.fix(Report.Weight.SERVICE, suspect == null
+                    ? "the child JVM's loader crashed loading riza_ra and what it needs, though none of them crashed it"
+                            + " alone: take riza_ra and its services again (a damaged one reads past its own memory)"
+                    : (suspect.equals(rizaPath) ? "take riza_ra again from its archive: " : "replace " + suspect + ": ")
+                            + "the child JVM's loader crashed on it (the file is damaged)");
         } else if (!outcome.loaded) {
             report.fix(Report.Weight.SERVICE, "the load failed: " + outcome.failure);
             return null;
@@ -562,7 +568,8 @@ public final class LoadCheck {
 
     /**
      * The file the child's loader crashed on: each library found, loaded alone in a child of its
-     * own; riza_ra itself when none of them crashes so.
+     * own; riza_ra itself when none of them crashes so and it crashes again; null when nothing
+     * crashes again (a damaged file whose stray reads land on what lies beside it).
      */
     private String crashedOn(String variable, String value) {
         for (Search.Found result : found.values()) {
@@ -575,7 +582,8 @@ public final class LoadCheck {
                 return result.path;
             }
         }
-        return rizaPath;
+        ChildLaunch.Outcome alone = ChildLaunch.load(jvm, rizaPath, variable, value, rizaPath, false);
+        return alone.crashed && alone.inLoader ? rizaPath : null;
     }
 
     /** A static found line that disagrees with the file the child's loader bound is a finding. */

@@ -619,9 +619,9 @@ class LoadCheckTest {
 
     static Stream<Arguments> fieldsOutside() {
         return Stream.of(
-                arguments("DT_SONAME", 14L, "its DT_SONAME lies outside the memory the loader maps for it"),
                 arguments("DT_GNU_HASH", 0x6ffffef5L, "its GNU hash table (DT_GNU_HASH) lies outside the memory the loader"
-                        + " maps for it"));
+                        + " maps for it"),
+                arguments("DT_SYMTAB", 6L, "a symbol its relocations bind lies outside the memory the loader maps for it"));
     }
 
     // ---- Files of any size, in a small heap --------------------------------------------------
