@@ -51,13 +51,17 @@ final class ChildLaunch {
         /** The child JVM crashed: where, and its crash report. */
         boolean crashed;
         boolean inLoader;
+        /** It crashed as it exited, the load done. */
+        boolean atExit;
         String where = "";
         Path crashReport;
 
         /** "the child JVM crashed in the dynamic loader (SIGSEGV in ld.so) while loading FILE: ...". */
         String crash(String file) {
-            return "the child JVM crashed" + (inLoader ? " in the dynamic loader" : "") + where + " while loading "
-                    + file + (inLoader ? ": the file is damaged" : "") + "; its crash report: " + crashReport;
+            return (atExit ? "the child JVM loaded it, then crashed" : "the child JVM crashed")
+                    + (inLoader ? " in the dynamic loader" : "") + where
+                    + (atExit ? " as it exited, in the finalizers of " : " while loading ") + file
+                    + (inLoader ? ": the file is damaged" : "") + "; its crash report: " + crashReport;
         }
     }
 
@@ -104,8 +108,8 @@ final class ChildLaunch {
             command.add("-XX:+IgnoreUnrecognizedVMOptions");
             command.add("-XX:ErrorFile=" + scratch.resolve("hs_err_pid%p.log"));
             command.add("-XX:-CreateCoredumpOnCrash");
-            command.add("-XX:-UsePerfData");
-            command.add("-Xmx64m");
+            // No other option: the child's memory laid out as a plain java's, where a damaged
+            // library's stray reads land alike.
             command.add("-cp");
             command.add(classPath);
             command.add(ChildLoad.class.getName());
@@ -145,14 +149,22 @@ final class ChildLaunch {
                     outcome.linkError = true;
                 }
             }
-            if (outcome.loaded || outcome.failure != null) {
-                return outcome;
-            }
             Path report = crashReport(scratch);
             if (report != null) {
+                // A crash after the load: in a library's finalizers, as any program that loads it exits.
+                outcome.atExit = outcome.loaded;
+                outcome.loaded = false;
                 keep = keepReport;
                 crash(report, outcome);
                 outcome.failure = outcome.crash(suspect);
+                return outcome;
+            }
+            if (outcome.loaded && child.exitValue() != 0) {
+                outcome.loaded = false;
+                outcome.failure = "the child JVM loaded it, then exited with status " + child.exitValue();
+                return outcome;
+            }
+            if (outcome.loaded || outcome.failure != null) {
                 return outcome;
             }
             int status = child.exitValue();

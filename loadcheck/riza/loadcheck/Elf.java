@@ -35,6 +35,8 @@ final class Elf {
     private static final int DT_RELENT = 19;
     private static final int DT_PLTREL = 20;
     private static final int DT_JMPREL = 23;
+    private static final int DT_BIND_NOW = 24;
+    private static final int DT_FLAGS = 30;
     private static final int DT_RUNPATH = 29;
     private static final long DT_GNU_HASH = 0x6ffffef5L;
     private static final long DT_VERSYM = 0x6ffffff0L;
@@ -160,7 +162,11 @@ final class Elf {
         }
         Dynamic dynamic = new Dynamic(file, wide, segments);
         Library library = new Library(Library.Format.ELF, machine, wide ? 64 : 32, file, dynamic);
+        library.notes.addAll(segments.notes);
         dynamic.fill(library);
+        if (dynamic.hashProblem() != null) {
+            library.notes.add(dynamic.hashProblem() + ": it loads, but the JVM will not find its native methods in it");
+        }
         if (segments.interpreter != null) {
             library.interpreter = file.cString(segments.interpreter.offset,
                     segments.interpreter.offset + segments.interpreter.fileSize);
@@ -222,6 +228,8 @@ final class Elf {
         final List<Segment> loads = new ArrayList<>();
         Segment dynamic;
         Segment interpreter;
+        /** What the loader tolerates but the file lacks. */
+        final List<String> notes = new ArrayList<>();
         private FileWindow file;
 
         static Segments of(FileWindow file) {
@@ -242,12 +250,30 @@ final class Elf {
                         ? new Segment(file.u64(at + 8), file.u64(at + 16), file.u64(at + 32), file.u64(at + 40))
                         : new Segment(file.u32(at + 4), file.u32(at + 8), file.u32(at + 16), file.u32(at + 20));
                 if (type == PT_LOAD) {
+                    long most = wide ? 1L << 46 : 1L << 32;
+                    if (segment.memorySize < 0 || segment.memorySize > most || segment.fileSize > most
+                            || segment.address < 0 || segment.address > most) {
+                        throw new Damaged("its loadable segment " + i + " is larger than any memory the loader can map"
+                                + " for it");
+                    }
                     if (((segment.address - segment.offset) & (PAGE - 1)) != 0) {
                         throw new Damaged("ELF load command address/offset not page-aligned (segment " + i + ")");
                     }
                     if (!file.holds(segment.offset, segment.fileSize)) {
-                        throw new Damaged("its loadable segment " + i + " runs past the end of the file (the file was cut,"
-                                + " or the segment's offset or size is wrong)");
+                        // The kernel maps the page that holds the end of the file whole, zeros after it;
+                        // a page wholly past it faults when the loader touches it.
+                        long end = segment.offset + segment.fileSize;
+                        if (segment.offset < 0 || segment.fileSize < 0 || end < 0
+                                || end > ((file.size() + PAGE - 1) & -PAGE)) {
+                            throw new Damaged("its loadable segment " + i + " runs past the end of the file (the file was"
+                                    + " cut, or the segment's offset or size is wrong)");
+                        }
+                        long missing = end - file.size();
+                        segments.notes.add("its loadable segment " + i + " runs " + missing + (missing == 1 ? " byte" : " bytes")
+                                + " past the end of the file, inside its last page: it loads, with zeros there (the file"
+                                + " was cut)");
+                        segment = new Segment(segment.offset, segment.address, file.size() - segment.offset,
+                                segment.memorySize);
                     }
                     segments.loads.add(segment);
                 } else if (type == PT_DYNAMIC) {
@@ -263,32 +289,50 @@ final class Elf {
         }
 
         /**
-         * The file offset of [address, address + length) as the loader maps it, -1 when it lies
-         * in a segment's memory beyond its file bytes (zeros), or Damaged when no segment holds it.
+         * The file offset of [address, address + length) in the memory the loader maps: each
+         * loadable segment's pages, from the file up to its file size (the rest of its page
+         * too when it has no bss), zeros after it (-1). Damaged where no segment's pages lie,
+         * or in a page past the end of the file, where a read faults.
          */
         long offset(long address, long length, String what) {
-            for (Segment load : loads) {
-                if (address >= load.address && length >= 0 && address - load.address <= load.fileSize
-                        && length <= load.fileSize - (address - load.address)) {
-                    return load.offset + (address - load.address);
+            if (length >= 0 && address >= 0) {
+                for (Segment load : loads) {
+                    long pageStart = load.address & -PAGE;
+                    long fileEnd = load.memorySize > load.fileSize ? load.address + load.fileSize
+                            : roundUp(load.address + load.fileSize);
+                    long mapEnd = roundUp(load.address + Math.max(load.memorySize, load.fileSize));
+                    if (address < pageStart || address >= mapEnd || length > mapEnd - address) {
+                        continue;
+                    }
+                    if (address >= fileEnd) {
+                        return -1;
+                    }
+                    long at = (load.offset & -PAGE) + (address - pageStart);
+                    if (at >= roundUp(file.size())) {
+                        throw new Damaged(what + " lies in a page past the end of the file");
+                    }
+                    return at < file.size() ? at : -1;
                 }
             }
-            for (Segment load : loads) {
-                if (address >= load.address && address - load.address < load.memorySize) {
-                    return -1;
-                }
-            }
-            throw new Damaged(what + " lies outside its loadable segments");
+            throw new Damaged(what + " lies outside the memory the loader maps for it");
         }
 
-        /** The file bytes from address to the end of its segment's file part. */
+        /** The file bytes the loader maps from address on, within its segment. */
         long bytesFrom(long address) {
             for (Segment load : loads) {
-                if (address >= load.address && address - load.address <= load.fileSize) {
-                    return load.fileSize - (address - load.address);
+                long pageStart = load.address & -PAGE;
+                long fileEnd = load.memorySize > load.fileSize ? load.address + load.fileSize
+                        : roundUp(load.address + load.fileSize);
+                if (address >= pageStart && address < fileEnd) {
+                    long at = (load.offset & -PAGE) + (address - pageStart);
+                    return Math.max(0, Math.min(fileEnd - address, file.size() - at));
                 }
             }
             return 0;
+        }
+
+        private static long roundUp(long value) {
+            return (value + PAGE - 1) & -PAGE;
         }
 
         FileWindow file() {
@@ -313,8 +357,10 @@ final class Elf {
         private long verneed = -1;
         private long verneedCount;
 
+        /** DT_STRTAB's address, or -1: the loader reads its strings wherever they lie, DT_STRSZ unread. */
         private long strings = -1;
-        private long stringsEnd;
+        /** Why the hash table cannot be read, or null: only a lookup needs it. */
+        private String hashProblem;
         private long symbols = -1;
         private final int symbolSize;
         /** The hash table the loader uses: GNU's when the object has one, else the SysV one. */
@@ -369,61 +415,90 @@ final class Elf {
                 }
             }
             if (present[DT_STRTAB]) {
-                long size = present[DT_STRSZ] ? values[DT_STRSZ] : segments.bytesFrom(values[DT_STRTAB]);
-                strings = segments.offset(values[DT_STRTAB], size, "its string table (DT_STRTAB, DT_STRSZ)");
-                if (strings < 0) {
-                    throw new Damaged("its string table (DT_STRTAB) lies in no bytes of the file");
-                }
-                stringsEnd = strings + size;
+                strings = values[DT_STRTAB];
             }
             if (present[DT_SYMTAB]) {
                 symbols = values[DT_SYMTAB];
             }
+            hashTable();
+        }
+
+        /**
+         * The hash table the loader sets up at load (its header: a damaged one stops the load)
+         * and looks symbols up by (the rest: only a lookup needs it).
+         */
+        private void hashTable() {
             if (gnuHash != -1) {
-                long at2 = segments.offset(gnuHash, 16, "its GNU hash table (DT_GNU_HASH)");
-                if (at2 < 0) {
-                    throw new Damaged("its GNU hash table (DT_GNU_HASH) lies in no bytes of the file");
-                }
-                long buckets = file.u32(at2);
-                long symbolOffset = file.u32(at2 + 4);
-                long bloomWords = file.u32(at2 + 8);
-                long bloomShift = file.u32(at2 + 12);
+                long at = segments.offset(gnuHash, 16, "its GNU hash table (DT_GNU_HASH)");
+                long buckets = at < 0 ? 0 : file.u32(at);
+                long symbolOffset = at < 0 ? 0 : file.u32(at + 4);
+                long bloomWords = at < 0 ? 0 : file.u32(at + 8);
+                long bloomShift = at < 0 ? 0 : file.u32(at + 12);
                 long bloom = gnuHash + 16;
                 long bucketTable = bloom + bloomWords * word;
-                segments.offset(bloom, bloomWords * word + buckets * 4, "its GNU hash table (DT_GNU_HASH)");
+                try {
+                    segments.offset(bloom, bloomWords * word + buckets * 4, "its GNU hash table (DT_GNU_HASH)");
+                } catch (Damaged unreadable) {
+                    hashProblem = unreadable.getMessage();
+                }
                 gnu = new long[] {buckets, symbolOffset, bloomWords, bloomShift, bloom, bucketTable,
                     bucketTable + buckets * 4};
             } else if (present[DT_HASH]) {
-                long at2 = segments.offset(values[DT_HASH], 8, "its hash table (DT_HASH)");
-                if (at2 < 0) {
-                    throw new Damaged("its hash table (DT_HASH) lies in no bytes of the file");
+                long at = segments.offset(values[DT_HASH], 8, "its hash table (DT_HASH)");
+                long buckets = at < 0 ? 0 : file.u32(at);
+                sysvCount = at < 0 ? 0 : file.u32(at + 4);
+                try {
+                    segments.offset(values[DT_HASH] + 8, (buckets + sysvCount) * 4, "its hash table (DT_HASH)");
+                } catch (Damaged unreadable) {
+                    hashProblem = unreadable.getMessage();
                 }
-                long buckets = file.u32(at2);
-                sysvCount = file.u32(at2 + 4);
-                segments.offset(values[DT_HASH] + 8, (buckets + sysvCount) * 4, "its hash table (DT_HASH)");
                 sysvBuckets = buckets;
             }
         }
 
-        /** A string of the string table, which must lie inside it. */
+        /** Why no symbol of it can be looked up, or null. */
+        String hashProblem() {
+            return hashProblem;
+        }
+
+        /**
+         * The string at offset of the string table, read where the loader reads it: at that
+         * address, which must lie in a loadable segment (DT_STRSZ, which the loader does not read,
+         * is no bound).
+         */
         private String string(long offset, String what) {
             if (strings < 0) {
                 throw new Damaged("it has no string table (DT_STRTAB) for " + what);
             }
-            String text = offset >= 0 && offset < stringsEnd - strings ? file.cString(strings + offset, stringsEnd) : null;
+            long address = strings + offset;
+            if (!wide) {
+                address &= 0xffffffffL;
+            }
+            long at = segments.offset(address, 1, what);
+            if (at < 0) {
+                return ""; // zeros beyond the file's bytes
+            }
+            String text = file.cString(at, at + segments.bytesFrom(address));
             if (text == null) {
-                throw new Damaged(what + " lies outside its string table (DT_STRSZ)");
+                throw new Damaged(what + " has no end inside its loadable segments");
             }
             return text;
         }
 
         void fill(Library library) {
             for (long offset : neededOffsets) {
-                String name = string(offset, "a DT_NEEDED name");
-                if (name.isEmpty()) {
-                    throw new Damaged("a DT_NEEDED name is empty");
+                String name;
+                try {
+                    name = string(offset, "a DT_NEEDED name");
+                } catch (Damaged outside) {
+                    // Read anyway by the loader, from whatever lies there: riza_ra's is its damage.
+                    library.neededUnreadable = outside.getMessage();
+                    continue;
                 }
-                library.needed.add(name);
+                // An empty name is the program's own, which the loader finds loaded.
+                if (!name.isEmpty()) {
+                    library.needed.add(name);
+                }
             }
             if (present[DT_RPATH]) {
                 library.rpath = split(string(values[DT_RPATH], "its DT_RPATH"));
@@ -432,7 +507,13 @@ final class Elf {
                 library.runpath = split(string(values[DT_RUNPATH], "its DT_RUNPATH"));
             }
             if (present[DT_SONAME]) {
-                library.soname = string(values[DT_SONAME], "its DT_SONAME");
+                // The loader compares it with names it looks for, from whatever lies there: a bad
+                // one only a load can judge.
+                try {
+                    library.soname = string(values[DT_SONAME], "its DT_SONAME");
+                } catch (Damaged outside) {
+                    library.soname = null;
+                }
             }
             library.noDefaultLibraries = (flags1 & DF_1_NODEFLIB) != 0;
             library.imports.put("", imports());
@@ -453,29 +534,72 @@ final class Elf {
             boolean plt = present[DT_PLTREL] && values[DT_PLTREL] == DT_RELA;
             relocations(DT_RELA, DT_RELASZ, DT_RELAENT, true, indices);
             relocations(DT_REL, DT_RELSZ, DT_RELENT, false, indices);
+            // PLT relocations bind their symbols at load only with immediate binding; else at
+            // the first call, and the load reads their types alone.
+            Set<Long> lazy = new LinkedHashSet<>();
             if (present[DT_JMPREL]) {
                 if (present[DT_PLTREL] && values[DT_PLTREL] != DT_RELA && values[DT_PLTREL] != DT_REL) {
                     throw new Damaged("its DT_PLTREL is " + values[DT_PLTREL] + ", neither DT_REL nor DT_RELA");
                 }
                 table(values[DT_JMPREL], values[DT_PLTRELSZ], plt || (!present[DT_PLTREL] && wide), "its PLT relocations",
-                        indices);
+                        bindsNow() ? indices : lazy);
             }
             List<Library.Import> imports = new ArrayList<>();
             for (long index : indices) {
-                long at = symbol(index, "a symbol its relocations bind");
-                long nameOffset = file.u32(at);
-                int info = file.u8(at + (wide ? 4 : 12));
-                int section = file.u16(at + (wide ? 6 : 14));
-                if (section != 0) {
+                Library.Import wanted = imported(index);
+                if (wanted != null) {
+                    imports.add(wanted);
+                }
+            }
+            for (long index : lazy) {
+                if (indices.contains(index)) {
                     continue;
                 }
-                String name = string(nameOffset, "the name of a symbol it imports");
-                if (name.isEmpty()) {
-                    throw new Damaged("a symbol it imports has an empty name");
+                try {
+                    Library.Import wanted = imported(index);
+                    if (wanted != null) {
+                        imports.add(wanted);
+                    }
+                } catch (Damaged unreadAtLoad) {
+                    // Read at the first call, not at load.
                 }
-                imports.add(new Library.Import(name, -1, info >> 4 == 2));
             }
             return imports;
+        }
+
+        /** Whether the loader binds every symbol at load: DF_BIND_NOW, DT_BIND_NOW, DF_1_NOW or LD_BIND_NOW. */
+        private boolean bindsNow() {
+            String variable = System.getenv("LD_BIND_NOW");
+            return (present[DT_FLAGS] && (values[DT_FLAGS] & 0x8) != 0) || present[DT_BIND_NOW] || (flags1 & 1) != 0
+                    || (variable != null && !variable.isEmpty());
+        }
+
+        /** The symbol of that index when it is undefined: an import; null for a defined one. */
+        private Library.Import imported(long index) {
+            long at = symbol(index, "a symbol its relocations bind");
+            long nameOffset = file.u32(at);
+            int info = file.u8(at + (wide ? 4 : 12));
+            int section = file.u16(at + (wide ? 6 : 14));
+            if (section != 0) {
+                return null;
+            }
+            boolean weak = info >> 4 == 2;
+            String name;
+            try {
+                name = string(nameOffset, "the name of a symbol it imports");
+            } catch (Damaged outside) {
+                if (weak) {
+                    return null; // a weak one the loader may fail to find
+                }
+                throw outside;
+            }
+            if (name.isEmpty()) {
+                if (weak) {
+                    return null;
+                }
+                throw new Damaged("a symbol it imports has an empty name");
+            }
+            return new Library.Import(name, -1, weak);
         }
 
         private void relocations(int tableTag, int sizeTag, int entryTag, boolean rela, Set<Long> indices) {
@@ -528,6 +652,9 @@ final class Elf {
 
         @Override
         public boolean has(Library.Import wanted) {
+            if (hashProblem != null) {
+                throw new Damaged(hashProblem);
+            }
             if (gnu != null) {
                 return gnuLookUp(wanted.name);
             }
@@ -623,10 +750,12 @@ final class Elf {
             if (binding != 1 && binding != 2 && binding != 10) {
                 return false;
             }
-            if (nameOffset >= stringsEnd - strings) {
+            String candidate;
+            try {
+                candidate = string(nameOffset, "a symbol's name");
+            } catch (Damaged unreadable) {
                 return false;
             }
-            String candidate = file.cString(strings + nameOffset, stringsEnd);
             if (!name.equals(candidate)) {
                 return false;
             }

@@ -50,6 +50,8 @@ final class Library implements Closeable {
 
     /** ELF: DT_NEEDED, DT_RPATH and DT_RUNPATH entries (null when absent), DF_1_NODEFLIB. */
     final List<String> needed = new ArrayList<>();
+    /** ELF: why a DT_NEEDED name could not be read, or null. */
+    String neededUnreadable;
     List<String> rpath;
     List<String> runpath;
     boolean noDefaultLibraries;

@@ -160,6 +160,7 @@ final class LinuxSearch extends Search {
                     found.library = read(path);
                 } catch (Damaged damaged) {
                     found.stops = "damaged: " + damaged.getMessage();
+                    found.damaged = true;
                 } catch (IOException | FileWindow.Unreadable unreadable) {
                     found.stops = "it cannot be read: " + unreadable.getMessage();
                 }

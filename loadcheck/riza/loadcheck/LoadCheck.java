@@ -152,10 +152,23 @@ public final class LoadCheck {
         } catch (IOException | FileWindow.Unreadable unreadable) {
             return report.unfinished("riza_ra: " + rizaPath + " cannot be read: " + unreadable.getMessage());
         }
+        if (riza.neededUnreadable != null) {
+            return damaged(riza.neededUnreadable, riza.kind());
+        }
+        // System.load looks up JNI_OnLoad in riza_ra (and, not finding it, in what it needs): on
+        // Linux that lookup walks its hash table at load (Windows checks the export directory first).
+        try {
+            if (riza.format == Library.Format.ELF) {
+                riza.exports(new Library.Import("JNI_OnLoad", -1, true));
+            }
+        } catch (Damaged damaged) {
+            return damaged("the JVM's lookup of JNI_OnLoad at load reads outside it (" + damaged.getMessage() + ")",
+                    riza.kind());
+        }
         String version = riza.version != null ? riza.version : "unknown (" + riza.versionUnknown + ")";
         report.line("riza_ra: " + rizaPath + ": " + riza.kind() + ", version " + version);
         for (String note : riza.notes) {
-            report.line("riza_ra: note: " + note + ", which the loader does not need");
+            report.line("riza_ra: note: " + note);
         }
         String frees = null;
         if (riza.format == Library.Format.PE) {
@@ -182,6 +195,9 @@ public final class LoadCheck {
             } else {
                 checkPeService(service, frees);
             }
+        }
+        if (riza.format == Library.Format.PE) {
+            checkOtherDlls();
         }
         if (riza.format == Library.Format.ELF) {
             ElfBinding binding = new ElfBinding(riza, rizaPath, report, search, found);
@@ -297,6 +313,9 @@ public final class LoadCheck {
             return;
         }
         report.line(name + ": " + service1.library.kind() + ", as riza_ra");
+        for (String note : service1.library.notes) {
+            report.line(name + ": note: " + note);
+        }
         checkOperations(name, service1, wanted);
     }
 
@@ -340,6 +359,37 @@ public final class LoadCheck {
         }
     }
 
+    /**
+     * The DLLs riza_ra imports besides its services: Windows resolves an API set and a KnownDLL
+     * itself, and its own DLLs are there; any other is searched as a service is (a C runtime
+     * only on Windows itself, where the check can see whether it is installed).
+     */
+    private void checkOtherDlls() {
+        WindowsSearch windows = (WindowsSearch) search;
+        for (String dll : riza.imports.keySet()) {
+            String name = dll.toLowerCase(java.util.Locale.ROOT);
+            if (Operations.SERVICES.stream().anyMatch(service -> (service + ".dll").equalsIgnoreCase(dll))
+                    || WindowsSearch.isApiSet(dll) || windows.isKnownDll(name) || WindowsSearch.isWindowsOwn(name)
+                    || (CRuntimes.isRuntime(dll) && !Jvm.onWindows())) {
+                continue;
+            }
+            Search.Found result = search.find(dll, riza);
+            found.put(dll, result);
+            if (result.path == null) {
+                report.line("riza_ra: imports from " + dll + ", which is not found"
+                        + (CRuntimes.isRuntime(dll) ? "" : ", and is none of its services"));
+                report.placementFix(CRuntimes.isRuntime(dll) ? "install " + dll + ", the C runtime riza_ra is built on"
+                        + " (or use the riza_ra.dll built for one this system has)"
+                        : "riza_ra imports from " + dll + ", which is not found: take riza_ra again from its archive");
+            } else if (result.stops != null) {
+                report.line(dll + ": found " + result.path);
+                report.line(dll + ": the loader stops at it: " + result.stops);
+                report.placementFix("replace or remove " + result.path + ": the loader takes it for " + dll
+                        + " and fails (" + result.stops + ")");
+            }
+        }
+    }
+
     private Search.Found find(String name) {
         Search.Found result = search.find(name, riza);
         found.put(name, result);
@@ -362,8 +412,14 @@ public final class LoadCheck {
         }
         if (result.stops != null) {
             report.line(name + ": the loader stops at it: " + result.stops);
-            report.placementFix("replace or remove " + result.path + ": the loader takes it for " + name
-                    + " and fails (" + result.stops + ")");
+            String fix = "replace or remove " + result.path + ": the loader takes it for " + name + " and fails ("
+                    + result.stops + ")";
+            // Damage stays a fault whatever one load made of it; the loader's own refusal a load would show.
+            if (result.damaged) {
+                report.fix(Report.Weight.SERVICE, fix);
+            } else {
+                report.placementFix(fix);
+            }
             if (suspect == null) {
                 suspect = result.path;
             }
@@ -383,7 +439,7 @@ public final class LoadCheck {
             }
         } catch (Damaged damaged) {
             report.line(name + ": damaged: " + damaged.getMessage());
-            report.placementFix("replace " + service.path + ": it is damaged (" + damaged.getMessage() + ")");
+            report.fix(Report.Weight.SERVICE, "replace " + service.path + ": it is damaged (" + damaged.getMessage() + ")");
             if (suspect == null) {
                 suspect = service.path;
             }
@@ -486,12 +542,15 @@ public final class LoadCheck {
         }
         if (outcome.crashed && outcome.inLoader && suspect == null) {
             suspect = crashedOn(variable, value);
-            outcome.failure = outcome.crash(suspect);
+            outcome.failure = outcome.crash(suspect != null ? suspect : rizaPath + " or a library it needs");
         }
         report.line(with + ": " + (outcome.loaded ? "loaded" : outcome.failure));
         if (outcome.crashed && outcome.inLoader) {
-            report.fix(Report.Weight.SERVICE, (suspect.equals(rizaPath) ? "take riza_ra again from its archive: "
-                    : "replace " + suspect + ": ") + "the child JVM's loader crashed on it (the file is damaged)");
+            report.fix(Report.Weight.SERVICE, suspect == null
+                    ? "the child JVM's loader crashed loading riza_ra and what it needs, though none of them crashed it"
+                            + " alone: take riza_ra and its services again (a damaged one reads past its own memory)"
+                    : (suspect.equals(rizaPath) ? "take riza_ra again from its archive: " : "replace " + suspect + ": ")
+                            + "the child JVM's loader crashed on it (the file is damaged)");
         } else if (!outcome.loaded) {
             report.fix(Report.Weight.SERVICE, "the load failed: " + outcome.failure);
             return null;
@@ -509,7 +568,8 @@ public final class LoadCheck {
 
     /**
      * The file the child's loader crashed on: each library found, loaded alone in a child of its
-     * own; riza_ra itself when none of them crashes so.
+     * own; riza_ra itself when none of them crashes so and it crashes again; null when nothing
+     * crashes again (a damaged file whose stray reads land on what lies beside it).
      */
     private String crashedOn(String variable, String value) {
         for (Search.Found result : found.values()) {
@@ -522,7 +582,8 @@ public final class LoadCheck {
                 return result.path;
             }
         }
-        return rizaPath;
+        ChildLaunch.Outcome alone = ChildLaunch.load(jvm, rizaPath, variable, value, rizaPath, false);
+        return alone.crashed && alone.inLoader ? rizaPath : null;
     }
 
     /** A static found line that disagrees with the file the child's loader bound is a finding. */

@@ -112,7 +112,8 @@ final class Pe {
         }
         Library library = new Library(Library.Format.PE, machine, wide ? 64 : 32, file, exports);
         if (exportsUnreadable != null) {
-            library.notes.add("its export table cannot be read (" + exportsUnreadable + ")");
+            library.notes.add("its export table cannot be read (" + exportsUnreadable + "): it loads, but the JVM will not"
+                    + " find its native methods in it");
         }
         pe.imports(pe.directory(directories, directoryCount, 1), library);
         pe.relocations(pe.directory(directories, directoryCount, 5));

@@ -45,6 +45,8 @@ abstract class Search {
         String stops;
         /** The loader would wait at path forever (a FIFO). */
         boolean blocks;
+        /** path is damaged (not only no library the loader can use): whatever a load did, it is a fault. */
+        boolean damaged;
 
         Found(String name) {
             this.name = name;

@@ -133,6 +133,11 @@ final class WindowsSearch extends Search {
         return name.startsWith("api-ms-win-") || name.startsWith("ext-ms-");
     }
 
+    /** A DLL of Windows itself, which every system directory holds. */
+    static boolean isWindowsOwn(String dll) {
+        return KNOWN_DLLS.contains(dll.toLowerCase(Locale.ROOT));
+    }
+
     boolean isKnownDll(String dll) {
         return host.knownDlls.contains(dll.toLowerCase(Locale.ROOT));
     }
@@ -174,6 +179,7 @@ final class WindowsSearch extends Search {
             found.library = read(path);
         } catch (Damaged damaged) {
             found.stops = "damaged: " + damaged.getMessage();
+            found.damaged = true;
         } catch (IOException | FileWindow.Unreadable unreadable) {
             found.stops = "it cannot be read: " + unreadable.getMessage();
         }

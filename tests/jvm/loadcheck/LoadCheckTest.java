@@ -492,7 +492,7 @@ class LoadCheckTest {
         Files.write(library, bytes);
         Run run = check(new Setting().args(library.toString(), "{standins}"));
 
-        String what = "a DT_NEEDED name lies outside its string table (DT_STRSZ)";
+        String what = "a DT_NEEDED name lies outside the memory the loader maps for it";
         assertReport(run, 1, "riza_ra: " + library + ": {N}, damaged: " + what,
                 "result: fix first: riza_ra at " + library + " is damaged (" + what + "): take it again from its archive");
     }
@@ -509,18 +509,32 @@ class LoadCheckTest {
                 "result: fix first: riza_ra at " + library + " is damaged (" + what + "): take it again from its archive");
     }
 
-    /** A loadable segment the file was cut inside is damage, whatever the loader makes of the pages. */
+    /** A loadable segment cut before the page that holds its end: the loader faults on the page that is not there. */
     @Test
     void aLibraryCutInsideALoadableSegmentIsDamaged() throws Exception {
         Path library = caseDirectory("cut-segment").resolve("libriza_ra.so");
         byte[] bytes = Files.readAllBytes(LIBRARY);
         long[] last = new ElfFile(bytes).lastLoad();
-        Files.write(library, Arrays.copyOf(bytes, (int) (last[0] + last[1] / 2)));
+        Files.write(library, Arrays.copyOf(bytes, (int) (last[0] & ~4095L)));
         Run run = check(new Setting().args(library.toString(), "{standins}"));
 
         assertEquals(1, run.status, run::describe);
-        assertTrue(run.lines().get(0).startsWith("riza_ra: " + library + ": {N}, damaged: its loadable segment "
-                .replace("{N}", fill("{N}"))), run::describe);
+        assertTrue(run.lines().get(0).startsWith(fill("riza_ra: " + library + ": {N}, damaged: its loadable segment ")),
+                run::describe);
+    }
+
+    /** Cut inside the page that holds its end, the segment loads: the kernel gives zeros for what is missing. */
+    @Test
+    void aLibraryCutInsideItsLastPageLoadsWithANote() throws Exception {
+        Path library = caseDirectory("cut-last-page").resolve("libriza_ra.so");
+        byte[] bytes = Files.readAllBytes(LIBRARY);
+        ElfFile elf = new ElfFile(bytes);
+        long[] last = elf.lastLoad();
+        Files.write(library, Arrays.copyOf(bytes, (int) (last[0] + last[1] - 1)));
+        Run run = check(new Setting().args(library.toString(), "{standins}"));
+
+        assertReport(run, 0, "riza_ra: note: its loadable segment " + elf.lastLoadIndex() + " runs 1 byte past the end of"
+                + " the file, inside its last page: it loads, with zeros there (the file was cut)", "result: will load");
     }
 
     /** glibc refuses a library that needs a version of the C library it does not define. */
@@ -570,6 +584,44 @@ class LoadCheckTest {
 
         assertReport(run, 0, "riza_ra: " + library + ": {N}, version unknown (it has no section headers)",
                 "result: will load");
+    }
+
+    /** DT_STRSZ, which the loader never reads (it reads each string by its address): before, "damaged". */
+    @ParameterizedTest(name = "riza_ra with DT_STRSZ {0} loads")
+    @MethodSource("stringTableSizes")
+    void aStringTableSizeTheLoaderDoesNotReadIsNoDamage(long value) throws Exception {
+        Path library = caseDirectory("string-table-size").resolve("libriza_ra.so");
+        byte[] bytes = Files.readAllBytes(LIBRARY);
+        new ElfFile(bytes).setDynamic(10, value);
+        Files.write(library, bytes);
+        Run run = check(new Setting().args(library.toString(), "{standins}"));
+
+        assertReport(run, 0, "riza_ra: " + library + ": {N}, version {version}", "result: will load");
+    }
+
+    static Stream<Long> stringTableSizes() {
+        return Stream.of(0L, 0x10L, -1L);
+    }
+
+    /** A name or table the loader reads at load, outside the memory it maps for riza_ra: damage. */
+    @ParameterizedTest(name = "riza_ra with {0} outside its memory is damaged")
+    @MethodSource("fieldsOutside")
+    void aFieldTheLoaderReadsOutsideItsMemoryIsDamage(String name, long tag, String what) throws Exception {
+        Path library = caseDirectory("outside-" + tag).resolve("libriza_ra.so");
+        byte[] bytes = Files.readAllBytes(LIBRARY);
+        new ElfFile(bytes).setDynamic(tag, 0x7ffffff0L);
+        Files.write(library, bytes);
+        Run run = check(new Setting().args(library.toString(), "{standins}"));
+
+        assertReport(run, 1, "riza_ra: " + library + ": {N}, damaged: " + what,
+                "result: fix first: riza_ra at " + library + " is damaged (" + what + "): take it again from its archive");
+    }
+
+    static Stream<Arguments> fieldsOutside() {
+        return Stream.of(
+                arguments("DT_GNU_HASH", 0x6ffffef5L, "its GNU hash table (DT_GNU_HASH) lies outside the memory the loader"
+                        + " maps for it"),
+                arguments("DT_SYMTAB", 6L, "a symbol its relocations bind lies outside the memory the loader maps for it"));
     }
 
     // ---- Files of any size, in a small heap --------------------------------------------------
@@ -1014,7 +1066,7 @@ class LoadCheckTest {
         run = check(new Setting().args(exports.toString(), FIXTURES + "/pe-x86-ok"));
 
         assertReport(run, 0, "riza_ra: note: its export table cannot be read (its export directory lies outside the data of"
-                        + " its sections), which the loader does not need",
+                        + " its sections): it loads, but the JVM will not find its native methods in it",
                 "result: will load");
     }
 
@@ -1379,6 +1431,18 @@ class LoadCheckTest {
                         : new long[] {buffer.getInt(at), buffer.getInt(at + 4), buffer.getInt(at + 8), buffer.getInt(at + 16)});
             }
             return segments;
+        }
+
+        /** The index of the last loadable segment among the program headers. */
+        int lastLoadIndex() {
+            List<long[]> segments = segments();
+            int last = -1;
+            for (int i = 0; i < segments.size(); i++) {
+                if (segments.get(i)[0] == 1) {
+                    last = i;
+                }
+            }
+            return last;
         }
 
         /** The last loadable segment's offset and file size. */
