@@ -25,15 +25,7 @@ add_custom_command(
 add_custom_target(riza_java_classes DEPENDS ${RIZA_JNI_HEADERS})
 
 # The load check (java -jar of the release jar), compiled into the same directory for Java 8.
-set(RIZA_LOADCHECK_SOURCES
-  ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/Bytes.java
-  ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/ChildLoad.java
-  ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/Elf.java
-  ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/Library.java
-  ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/LoadCheck.java
-  ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/LoaderCache.java
-  ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/Pe.java
-  ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/Search.java)
+file(GLOB RIZA_LOADCHECK_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/loadcheck/riza/loadcheck/*.java)
 # Its tables of the services' operations and of the C runtimes are written from their lists.
 include(${CMAKE_CURRENT_LIST_DIR}/service_operations.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/windows/c_runtimes.cmake)
@@ -51,7 +43,7 @@ riza_java_string_list(RIZA_HANDS_OUT_LISTS ${all_hands_out})
 riza_java_string_list(RIZA_C_RUNTIMES ${RIZA_WINDOWS_CRTS})
 set(RIZA_LOADCHECK_GENERATED
   ${PROJECT_BINARY_DIR}/java/loadcheck/riza/loadcheck/Operations.java
-  ${PROJECT_BINARY_DIR}/java/loadcheck/riza/loadcheck/CRuntimes.java)
+  ${PROJECT_BINARY_DIR}/java/loadcheck/riza/loadcheck/RuntimeBuilds.java)
 foreach(generated IN LISTS RIZA_LOADCHECK_GENERATED)
   get_filename_component(name ${generated} NAME)
   configure_file(${PROJECT_SOURCE_DIR}/loadcheck/${name}.in ${generated} @ONLY)
@@ -59,6 +51,7 @@ endforeach()
 set(RIZA_LOADCHECK_STAMP ${PROJECT_BINARY_DIR}/java/loadcheck.stamp)
 add_custom_command(
   OUTPUT ${RIZA_LOADCHECK_STAMP}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${RIZA_JAVA_CLASSES_DIR}/riza
   COMMAND ${RIZA_JAVAC} --release 8 -encoding UTF-8 -Xlint:all -Werror -d ${RIZA_JAVA_CLASSES_DIR}
           ${RIZA_LOADCHECK_SOURCES} ${RIZA_LOADCHECK_GENERATED}
   COMMAND ${CMAKE_COMMAND} -E touch ${RIZA_LOADCHECK_STAMP}

@@ -76,18 +76,23 @@ configured() {  # build dir, variable of its riza-config.sh
     (. "$1/riza-config.sh" && printf '%s\n' "${!2}")
 }
 
-# The jar's classes: the four, and the load check that java -jar runs.
-jar_classes="COM/quorvel/ryl/CatLibObj COM/quorvel/ryl/CategoryNI COM/quorvel/ryl/HBCat COM/quorvel/ryl/HBCatCtx
-riza/loadcheck/Bytes riza/loadcheck/Bytes\$Malformed riza/loadcheck/ChildLoad riza/loadcheck/Elf
-riza/loadcheck/Library riza/loadcheck/Library\$Format riza/loadcheck/LoadCheck riza/loadcheck/LoaderCache
-riza/loadcheck/Operations riza/loadcheck/Pe riza/loadcheck/Search riza/loadcheck/Search\$Found"
+# The jar's classes: the four, and the load check that java -jar runs: a class (and its nested
+# ones) for each of its sources, and for each class the build writes (loadcheck/*.java.in).
+jar_classes="COM/quorvel/ryl/CatLibObj COM/quorvel/ryl/CategoryNI COM/quorvel/ryl/HBCat COM/quorvel/ryl/HBCatCtx"
 
 check_jar() {  # jar, version
-    local jar=$1 version=$2 entries expected class major
-    entries=$(unzip -Z1 "$jar" | grep -v '/$' | sort | paste -sd' ')
-    expected=$( (printf '%s.class\n' $jar_classes; echo META-INF/MANIFEST.MF) | sort | paste -sd' ')
+    local jar=$1 version=$2 entries expected class major tops
+    entries=$(unzip -Z1 "$jar" | grep -v '/$' | grep -v '^riza/loadcheck/' | LC_ALL=C sort | paste -sd' ')
+    expected=$( (printf '%s.class\n' $jar_classes; echo META-INF/MANIFEST.MF) | LC_ALL=C sort | paste -sd' ')
     [ "$entries" = "$expected" ] || fail "the jar holds: $entries"
-    for class in $jar_classes; do
+    tops=$(unzip -Z1 "$jar" | sed -n 's|^riza/loadcheck/\([A-Za-z0-9]*\)\(\$[^/]*\)\{0,1\}\.class$|\1|p' | LC_ALL=C sort -u |
+        paste -sd' ')
+    expected=$( (cd "$root/loadcheck" && ls riza/loadcheck/*.java *.java.in | sed 's|.*/||; s/\.java\(\.in\)\{0,1\}$//') |
+        LC_ALL=C sort -u | paste -sd' ')
+    [ "$tops" = "$expected" ] || fail "the jar's load check classes are $tops, its sources $expected"
+    [ -z "$(unzip -Z1 "$jar" | grep '^riza/loadcheck/' | grep -v -e '/$' -e '\.class$')" ] ||
+        fail "the jar's load check holds a file that is no class"
+    for class in $(unzip -Z1 "$jar" | sed -n 's|\.class$||p'); do
         major=$(unzip -p "$jar" "$class.class" | od -An -j6 -N2 -tu1 | awk '{print $1 * 256 + $2}')
         [ "$major" = 52 ] || fail "$class.class has class file version $major, not 52 (Java 8)"
     done

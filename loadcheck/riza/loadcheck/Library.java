@@ -1,38 +1,95 @@
 package riza.loadcheck;
 
+import java.io.Closeable;
+import java.io.IOException;
+import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
-import java.util.Set;
-import java.util.TreeSet;
 
-/** What the check reads from a shared object or a DLL: its headers, nothing it would run. */
-final class Library {
+/**
+ * What the check reads from a shared object or a DLL, the way its loader reads it: headers and
+ * tables, nothing it would run. Symbols are looked up in the file when asked, so the file stays
+ * open until the library is closed.
+ */
+final class Library implements Closeable {
     enum Format { ELF, PE }
 
+    /** One name a library imports: by name (with the PE hint, or -1) or, for PE, by ordinal. */
+    static final class Import {
+        final String name;
+        final int hint;
+        /** ELF: a weak reference, which may stay unbound. */
+        final boolean weak;
+
+        Import(String name, int hint, boolean weak) {
+            this.name = name;
+            this.hint = hint;
+            this.weak = weak;
+        }
+    }
+
+    /** How the loader finds a name among a library's exports. */
+    interface Exports {
+        boolean has(Import wanted);
+    }
+
     final Format format;
-    /** "x86", "x86-64", or the machine's number. */
+    /** "x86", "x86-64", "i386", or the machine's number. */
     final String machine;
     final int bits;
-    /** The version the library carries, or null. */
-    final String version;
-    /** Names it exports. */
-    final Set<String> exports;
-    /**
-     * Names it imports, by the DLL it imports them from (PE). An ELF file names no library per
-     * symbol: its undefined symbols are all under the key "".
-     */
-    final Map<String, List<String>> imports;
+    private final FileWindow file;
+    private final Exports exports;
 
-    Library(Format format, String machine, int bits, String version, Set<String> exports,
-            Map<String, List<String>> imports) {
+    /** The version the library carries, or null; then why it is unknown. */
+    String version;
+    String versionUnknown;
+    /** Parts the loader does not need that could not be read: notes, never faults. */
+    final List<String> notes = new ArrayList<>();
+
+    /** ELF: DT_NEEDED, DT_RPATH and DT_RUNPATH entries (null when absent), DF_1_NODEFLIB. */
+    final List<String> needed = new ArrayList<>();
+    /** ELF: why a DT_NEEDED name could not be read, or null. */
+    String neededUnreadable;
+    List<String> rpath;
+    List<String> runpath;
+    boolean noDefaultLibraries;
+    String soname;
+    /** ELF: the program interpreter (PT_INTERP) of an executable, or null. */
+    String interpreter;
+    /** ELF: the versions each needed library must define (DT_VERNEED), weak ones left out. */
+    final Map<String, List<String>> versionsNeeded = new LinkedHashMap<>();
+    /** ELF: the versions it defines (DT_VERDEF), or null when it has no version definitions. */
+    List<String> versionsDefined;
+
+    /**
+     * The names it imports: PE by the DLL it imports them from (in the file's order), ELF under
+     * the key "" (an ELF file names no library per symbol), those its relocations bind.
+     */
+    final Map<String, List<Import>> imports = new LinkedHashMap<>();
+
+    Library(Format format, String machine, int bits, FileWindow file, Exports exports) {
         this.format = format;
         this.machine = machine;
         this.bits = bits;
-        this.version = version;
+        this.file = file;
         this.exports = exports;
-        this.imports = imports;
+    }
+
+    /** Reads a regular file the caller has opened; the library keeps it open. */
+    static Library read(FileWindow file) {
+        if (Elf.is(file)) {
+            return Elf.read(file);
+        }
+        if (Pe.is(file)) {
+            return Pe.read(file);
+        }
+        throw new Damaged("it is neither an ELF shared object nor a PE DLL");
+    }
+
+    static FileWindow open(Path path) throws IOException {
+        return FileWindow.open(path);
     }
 
     /** "ELF 64-bit x86-64", "PE 32-bit x86". */
@@ -40,25 +97,32 @@ final class Library {
         return format + " " + bits + "-bit " + machine;
     }
 
-    /** The names imported from the DLL of that name (case ignored), or for ELF every undefined one. */
-    List<String> importsFrom(String dll) {
-        if (format == Format.ELF) {
-            List<String> all = imports.get("");
-            return all == null ? new ArrayList<String>() : all;
-        }
-        for (Map.Entry<String, List<String>> entry : imports.entrySet()) {
-            if (entry.getKey().equalsIgnoreCase(dll)) {
+    /** Whether the loader finds that import among this library's exports. */
+    boolean exports(Import wanted) {
+        return exports.has(wanted);
+    }
+
+    /** The names imported from the DLL of that name (case ignored); for ELF every one. */
+    List<Import> importsFrom(String dll) {
+        for (Map.Entry<String, List<Import>> entry : imports.entrySet()) {
+            if (entry.getKey().equalsIgnoreCase(dll) || format == Format.ELF) {
                 return entry.getValue();
             }
         }
-        return new ArrayList<String>();
+        return new ArrayList<>();
     }
 
-    static Map<String, List<String>> newImports() {
-        return new LinkedHashMap<String, List<String>>();
+    /** The import names alone. */
+    static List<String> names(List<Import> imports) {
+        List<String> names = new ArrayList<>();
+        for (Import wanted : imports) {
+            names.add(wanted.name);
+        }
+        return names;
     }
 
-    static Set<String> newExports() {
-        return new TreeSet<String>();
+    @Override
+    public void close() throws IOException {
+        file.close();
     }
 }

@@ -1,356 +1,663 @@
 package riza.loadcheck;
 
-import java.io.ByteArrayOutputStream;
 import java.io.File;
 import java.io.IOException;
-import java.io.InputStream;
 import java.io.PrintStream;
-import java.net.URISyntaxException;
-import java.nio.charset.StandardCharsets;
-import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.LinkedHashMap;
 import java.util.List;
-import java.util.Locale;
 import java.util.Map;
-import java.util.concurrent.TimeUnit;
 import java.util.regex.Pattern;
 
 /**
- * java -jar riza_ra-<version>.jar [LIBRARY [SEARCH_DIR ...]]
+ * java -jar riza_ra-<version>.jar [--java-home DIR] [LIBRARY [SEARCH_DIR ...]]
  *
  * Reads riza_ra's headers and those of the three services it binds at load, found as that
- * platform's loader finds them, and says line by line whether riza_ra will load and what to fix
- * first. When the library is for the running system, it also loads it in a child JVM.
- * Exit status: 0 it will load, 1 it will not, 2 a usage error.
+ * platform's loader finds them for the JVM that will run, and says line by line whether riza_ra
+ * will load and what to fix first. When the library is for the running system, it also loads
+ * it in a child JVM. Exit status: 0 it will load, 1 it will not (fix first), 2 a usage error,
+ * 3 the check itself could not finish.
  */
 public final class LoadCheck {
-    static final int LOADS = 0;
-    static final int DOES_NOT_LOAD = 1;
-    static final int USAGE = 2;
+    /** With -Driza.loadcheck.debug=true a failure of the check itself prints its stack trace. */
+    private static final String DEBUG = "riza.loadcheck.debug";
 
-    private static final String USAGE_LINE = "usage: java -jar riza_ra.jar [LIBRARY [SEARCH_DIR ...]]";
-    /** The operations whose name arrays riza_ra frees with its C runtime's free. */
-    private static final List<String> HANDS_OUT_ARRAYS = Operations.HANDS_OUT_LISTS;
-    private static final List<String> CRT_VALUES = CRuntimes.VALUES;
-    private static final Pattern CRT_DLL = Pattern.compile(
-            "(msvcrt|msvcr[0-9]+d?|ucrtbased?|api-ms-win-crt-[a-z0-9-]+)\\.dll", Pattern.CASE_INSENSITIVE);
+    private final Report report;
+    private final Arguments arguments;
+    private final Jvm jvm;
+    private Library riza;
+    private String rizaPath;
+    private Search search;
+    /** What each service and each other needed library was found as, by name. */
+    private final Map<String, Search.Found> found = new LinkedHashMap<>();
+    /** A file at which the loader would wait forever: no child load then. */
+    private String blocker;
+    /** The file to name if the child's loader crashes. */
+    private String suspect;
 
-    private final PrintStream out;
-    private final List<String> fixes = new ArrayList<String>();
-    private Library library;
-    private String libraryPath;
-
-    private LoadCheck(PrintStream out) {
-        this.out = out;
+    private LoadCheck(Report report, Arguments arguments, Jvm jvm) {
+        this.report = report;
+        this.arguments = arguments;
+        this.jvm = jvm;
     }
 
     public static void main(String[] args) {
-        System.exit(run(args, System.out));
+        PrintStream out = System.out;
+        int status;
+        try {
+            status = run(args, out);
+        } catch (Throwable failure) {
+            status = unfinished(new Report(out), failure);
+        }
+        out.flush();
+        System.exit(status);
     }
 
     static int run(String[] args, PrintStream out) {
-        for (String arg : args) {
-            if (arg.startsWith("-")) {
-                out.println(USAGE_LINE);
-                return arg.equals("-h") || arg.equals("--help") ? LOADS : USAGE;
-            }
-        }
-        List<String> searchDirs = new ArrayList<String>();
-        for (int i = 1; i < args.length; i++) {
-            if (!new File(args[i]).isDirectory()) {
-                out.println("SEARCH_DIR " + args[i] + ": not a directory");
-                out.println(USAGE_LINE);
-                return USAGE;
-            }
-            searchDirs.add(new File(args[i]).getAbsolutePath());
-        }
-        return new LoadCheck(out).check(args.length > 0 ? args[0] : null, searchDirs);
-    }
-
-    private int check(String given, List<String> searchDirs) {
-        String path = given != null ? given : onLibraryPath();
-        if (path == null) {
-            out.println("riza_ra: " + System.mapLibraryName("riza_ra") + " is in no directory of java.library.path ("
-                    + System.getProperty("java.library.path") + ")");
-            return result("put " + System.mapLibraryName("riza_ra")
-                    + " in a directory of java.library.path, or name it: java -jar riza_ra.jar LIBRARY");
-        }
-        File file = new File(path);
-        if (!file.isFile()) {
-            out.println("riza_ra: " + path + ": no such file");
-            out.println(USAGE_LINE);
-            return USAGE;
-        }
-        libraryPath = file.getAbsolutePath();
+        Report report = new Report(out);
+        Arguments arguments;
         try {
-            Bytes bytes = Bytes.of(libraryPath);
-            if (!Elf.is(bytes) && !Pe.is(bytes)) {
-                out.println("riza_ra: " + libraryPath + ": neither an ELF shared object nor a PE DLL");
-                out.println(USAGE_LINE);
-                return USAGE;
+            arguments = Arguments.parse(args);
+        } catch (Arguments.Wrong wrong) {
+            return report.usage(wrong.lines);
+        }
+        if (arguments.help) {
+            report.line(Arguments.usage());
+            return Report.LOADS;
+        }
+        Jvm jvm;
+        if (arguments.javaHome != null) {
+            try {
+                jvm = Jvm.at(arguments.javaHome);
+            } catch (Jvm.NotAJvm notAJvm) {
+                return report.usage(Arrays.asList("--java-home " + arguments.javaHome + ": no JVM: " + notAJvm.getMessage()));
             }
-            library = Elf.is(bytes) ? Elf.read(bytes) : Pe.read(bytes);
-        } catch (IOException | Bytes.Malformed unreadable) {
-            out.println("riza_ra: " + libraryPath + ": cannot be read: " + unreadable.getMessage());
-            return result("riza_ra at " + libraryPath + " is damaged: take it again from its archive");
+        } else {
+            jvm = Jvm.running();
         }
-        out.println("riza_ra: " + libraryPath + ": " + library.kind() + ", version "
-                + (library.version != null ? library.version
-                   : library.format == Library.Format.ELF ? "unknown (no riza_ra string in .comment)"
-                   : "unknown (no version resource)"));
-        String libraryRuntime = null;
-        if (library.format == Library.Format.PE) {
-            libraryRuntime = runtimeOf(library, "free");
-            out.println("riza_ra: frees with " + describeRuntime(libraryRuntime)
-                    + (libraryRuntime != null && CRT_VALUES.contains(runtimeValue(libraryRuntime))
-                       ? ", as built with RIZA_WINDOWS_CRT=" + runtimeValue(libraryRuntime) : ""));
+        LoadCheck check = new LoadCheck(report, arguments, jvm);
+        try {
+            return check.check();
+        } finally {
+            check.close();
         }
+    }
 
-        Search search = library.format == Library.Format.ELF
-                ? Search.linux(library, searchDirs) : Search.windows(library, libraryPath, searchDirs);
-        out.println("search path: " + search.describe());
+    /** The one line of a failure of the check itself; its stack trace only when debugging. */
+    private static int unfinished(Report report, Throwable failure) {
+        if (Boolean.getBoolean(DEBUG)) {
+            failure.printStackTrace();
+        }
+        return report.unfinished(why(failure));
+    }
+
+    /** What a failure of the check itself says. */
+    static String why(Throwable failure) {
+        return failure instanceof OutOfMemoryError
+                ? "out of memory (" + failure + "); give the JVM more heap (-Xmx)"
+                : failure + (Boolean.getBoolean(DEBUG) ? "" : " (-D" + DEBUG + "=true prints where)");
+    }
+
+    private int check() {
+        String given = arguments.library != null ? arguments.library : onLibraryPath();
+        String name = System.mapLibraryName("riza_ra");
+        if (given == null) {
+            report.line("riza_ra: " + name + " is in no directory of java.library.path ("
+                    + System.getProperty("java.library.path") + ")");
+            report.fix(Report.Weight.LIBRARY, "put " + name + " in a directory of java.library.path, or name it: java -jar "
+                    + Arguments.jar() + " LIBRARY");
+            return report.result();
+        }
+        if (!Arguments.decodable(given)) {
+            report.line("riza_ra: " + Arguments.undecodableLine(given));
+            report.fix(Report.Weight.LIBRARY, Arguments.utf8Fix());
+            return report.result();
+        }
+        Path path = Paths.get(given).toAbsolutePath();
+        rizaPath = new File(given).getAbsolutePath();
+        FileKind kind = FileKind.of(path);
+        switch (kind) {
+            case MISSING:
+                report.line("riza_ra: " + rizaPath + ": no such file");
+                return notALibrary("name the " + name + " to check: there is no file " + rizaPath);
+            case REGULAR:
+                break;
+            case UNREADABLE:
+                report.line("riza_ra: " + rizaPath + ": this user cannot read it (permission denied)");
+                return notALibrary("let the user who runs the JVM read " + rizaPath + " (for instance chmod a+r "
+                        + rizaPath + ")");
+            case DIRECTORY:
+                report.line("riza_ra: " + rizaPath + ": a directory, not a library");
+                return notALibrary(libraryIn(path));
+            default:
+                report.line("riza_ra: " + rizaPath + ": " + kind.description + ", not a library file");
+                return notALibrary("name the libriza_ra.so or riza_ra.dll itself"
+                        + (kind == FileKind.FIFO ? ": a load of a FIFO waits for a writer forever" : ""));
+        }
+        FileWindow file;
+        try {
+            file = FileWindow.open(path);
+        } catch (IOException unreadable) {
+            return report.unfinished("riza_ra: " + rizaPath + " cannot be opened: " + unreadable);
+        }
+        try {
+            Integer early = read(file, path);
+            if (early != null) {
+                file.close();
+                return early;
+            }
+        } catch (IOException | FileWindow.Unreadable unreadable) {
+            return report.unfinished("riza_ra: " + rizaPath + " cannot be read: " + unreadable.getMessage());
+        }
+        if (riza.neededUnreadable != null) {
+            return damaged(riza.neededUnreadable, riza.kind());
+        }
+        // System.load looks up JNI_OnLoad in riza_ra (and, not finding it, in what it needs): on
+        // Linux that lookup walks its hash table at load (Windows checks the export directory first).
+        try {
+            if (riza.format == Library.Format.ELF) {
+                riza.exports(new Library.Import("JNI_OnLoad", -1, true));
+            }
+        } catch (Damaged damaged) {
+            return damaged("the JVM's lookup of JNI_OnLoad at load reads outside it (" + damaged.getMessage() + ")",
+                    riza.kind());
+        }
+        String version = riza.version != null ? riza.version : "unknown (" + riza.versionUnknown + ")";
+        report.line("riza_ra: " + rizaPath + ": " + riza.kind() + ", version " + version);
+        for (String note : riza.notes) {
+            report.line("riza_ra: note: " + note);
+        }
+        String frees = null;
+        if (riza.format == Library.Format.PE) {
+            frees = CRuntimes.runtimeOf(riza, "free");
+            report.line("riza_ra: frees with " + CRuntimes.describe(frees)
+                    + (frees != null && CRuntimes.isBuilt(frees) ? ", as built with RIZA_WINDOWS_CRT=" + CRuntimes.value(frees)
+                       : ""));
+        }
+        Path real = realPath(path);
+        search = riza.format == Library.Format.ELF
+                ? LinuxSearch.of(riza, real, arguments.searchDirs, jvm)
+                : WindowsSearch.of(riza, path.getParent().toString(), arguments.searchDirs, jvm,
+                        WindowsSearch.Host.current());
+        report.line("search path: " + search.describe());
+        String undecodable = search.undecodable();
+        if (undecodable != null) {
+            return report.unfinished("the directory " + undecodable + " could not be decoded in " + Arguments.encoding()
+                    + " (sun.jnu.encoding), so the check cannot search it: run java in a UTF-8 locale (for instance"
+                    + " LC_ALL=C.UTF-8)");
+        }
         for (String service : Operations.SERVICES) {
-            checkService(service, search, libraryRuntime);
-        }
-        checkThisJvm(searchDirs);
-        return result(fixes.isEmpty() ? null : fixes.get(0));
-    }
-
-    private int result(String fix) {
-        if (fix == null) {
-            out.println("result: will load");
-            return LOADS;
-        }
-        out.println("result: fix first: " + fix);
-        return DOES_NOT_LOAD;
-    }
-
-    private void checkService(String service, Search search, String libraryRuntime) {
-        String name = library.format == Library.Format.ELF ? "lib" + service + ".so" : service + ".dll";
-        Search.Found found = search.find(name, library);
-        for (String passedOver : found.passedOver) {
-            out.println(name + ": passed over " + passedOver);
-        }
-        if (found.path == null) {
-            out.println(name + ": not found");
-            fixes.add(found.passedOver.isEmpty()
-                    ? "put " + name + " in a directory of the search path"
-                    : "put a " + library.bits + "-bit " + library.machine + " build of " + name + " on the search path");
-            return;
-        }
-        out.println(name + ": found " + found.path);
-        Library lib = found.library;
-        if (lib == null) {
-            out.println(name + ": cannot be read: " + found.unreadable);
-            fixes.add(name + " at " + found.path + " is damaged or not a library: replace it");
-            return;
-        }
-        if (!lib.kind().equals(library.kind())) {
-            out.println(name + ": " + lib.kind() + ", riza_ra is " + library.kind());
-            fixes.add("replace " + found.path + " with a " + library.bits + "-bit " + library.machine + " build of "
-                    + name);
-        } else {
-            out.println(name + ": " + lib.kind() + ", as riza_ra");
-        }
-
-        List<String> wanted = library.format == Library.Format.ELF
-                ? Operations.of(service, library.importsFrom(""))
-                : library.importsFrom(name);
-        List<String> lacking = new ArrayList<String>();
-        for (String operation : wanted) {
-            if (!lib.exports.contains(operation)) {
-                lacking.add(operation);
+            if (riza.format == Library.Format.ELF) {
+                checkElfService(service);
+            } else {
+                checkPeService(service, frees);
             }
         }
-        if (lacking.isEmpty()) {
-            out.println(name + ": exports all " + wanted.size() + " operations riza_ra imports from it");
-        } else {
-            out.println(name + ": does not export " + join(lacking) + " (" + lacking.size() + " of the "
-                    + wanted.size() + " operations riza_ra imports from it)");
-            fixes.add(name + " must export " + join(lacking) + ": install the build of it that riza_ra is made for");
+        if (riza.format == Library.Format.PE) {
+            checkOtherDlls();
         }
-
-        if (library.format == Library.Format.PE) {
-            checkRuntime(name, lib, wanted, libraryRuntime);
-        }
-    }
-
-    /** A service's heap against riza_ra's free, for the arrays that change hands. */
-    private void checkRuntime(String name, Library service, List<String> wanted, String libraryRuntime) {
-        boolean handsOut = false;
-        for (String operation : wanted) {
-            handsOut |= HANDS_OUT_ARRAYS.contains(operation);
-        }
-        String runtime = runtimeOf(service, "malloc");
-        if (runtime == null) {
-            runtime = runtimeOf(service, "free");
-        }
-        String consequence = handsOut ? "its name arrays must not reach riza_ra"
-                : "no array of it reaches riza_ra";
-        if (runtime == null) {
-            out.println(name + ": imports malloc and free from no C runtime DLL (its runtime is linked in statically): "
-                    + consequence);
-            if (handsOut) {
-                fixes.add(name + " has its C runtime linked in statically, so no riza_ra can free its name arrays:"
-                        + " it needs a build on a C runtime DLL");
+        if (riza.format == Library.Format.ELF) {
+            ElfBinding binding = new ElfBinding(riza, rizaPath, report, search, found);
+            binding.check();
+            if (blocker == null) {
+                blocker = binding.blocker;
             }
-            return;
         }
-        if (libraryRuntime != null && runtimeValue(runtime).equals(runtimeValue(libraryRuntime))) {
-            out.println(name + ": allocates with " + describeRuntime(runtime) + ", as riza_ra frees");
-            return;
+        Integer unfinished = checkJvm();
+        return unfinished != null ? unfinished : report.result();
+    }
+
+    private int notALibrary(String fix) {
+        report.fix(Report.Weight.LIBRARY, fix);
+        return report.result();
+    }
+
+    /** Reads riza_ra; a status when the check ends there (not a library, damaged), else null. */
+    private Integer read(FileWindow file, Path path) throws IOException {
+        String fileName = path.getFileName().toString();
+        boolean elf = Elf.is(file);
+        if (!elf && !Pe.is(file)) {
+            if (fileName.matches(".*\\.(so|dll)(\\..*)?")) {
+                return damaged("it is neither an ELF shared object nor a PE DLL (its first bytes are neither"
+                        + " those of ELF nor MZ)", null);
+            }
+            report.line("riza_ra: " + rizaPath + ": neither an ELF shared object nor a PE DLL");
+            return notALibrary("name the libriza_ra.so or riza_ra.dll to check: " + rizaPath + " is no library");
         }
-        out.println(name + ": allocates with " + describeRuntime(runtime) + ", riza_ra frees with "
-                + describeRuntime(libraryRuntime) + ": " + consequence);
-        if (handsOut) {
-            String value = runtimeValue(runtime);
-            fixes.add(name + " allocates with " + describeRuntime(runtime) + " and riza_ra frees with "
-                    + describeRuntime(libraryRuntime) + ": "
-                    + (CRT_VALUES.contains(value) ? "use the riza_ra.dll built with RIZA_WINDOWS_CRT=" + value
-                       : "no build of riza_ra frees with " + runtime));
+        if ((elf && Elf.isDebugFile(file)) || fileName.endsWith(".debug")) {
+            String library = rizaPath.endsWith(".debug") ? rizaPath.substring(0, rizaPath.length() - ".debug".length())
+                    : null;
+            report.line("riza_ra: " + rizaPath + ": the debug info of a library (as objcopy --only-keep-debug writes it),"
+                    + " not the library");
+            return notALibrary("name " + (library != null ? library : "the library it was taken from") + ": "
+                    + rizaPath + " is its debug info, which no loader loads");
+        }
+        try {
+            riza = Library.read(file);
+        } catch (Damaged damaged) {
+            String kind = elf ? elfKind(file) : Pe.kind(file);
+            return damaged(damaged.getMessage(), kind);
+        }
+        return null;
+    }
+
+    private int damaged(String what, String kind) {
+        report.line("riza_ra: " + rizaPath + ": " + (kind != null ? kind + ", " : "") + "damaged: " + what);
+        report.fix(Report.Weight.LIBRARY, "riza_ra at " + rizaPath + " is damaged (" + what
+                + "): take it again from its archive");
+        return report.result();
+    }
+
+    private static String elfKind(FileWindow file) {
+        int elfClass = Elf.elfClass(file);
+        return "ELF " + (elfClass == 1 ? "32-bit " : elfClass == 2 ? "64-bit " : "")
+                + (Elf.machineCode(file) >= 0 ? Elf.machine(Elf.machineCode(file)) : "").trim();
+    }
+
+    /** What to name instead of a directory given as LIBRARY. */
+    private static String libraryIn(Path dir) {
+        for (String name : new String[] {"libriza_ra.so", "riza_ra.dll"}) {
+            Path inside = dir.resolve(name);
+            if (FileKind.of(inside) != FileKind.MISSING) {
+                return "name the library in it, " + inside;
+            }
+        }
+        return "name the libriza_ra.so or riza_ra.dll itself, not a directory";
+    }
+
+    private static Path realPath(Path path) {
+        try {
+            return path.toRealPath();
+        } catch (IOException | SecurityException unknown) {
+            return path.normalize();
         }
     }
 
-    /** The C runtime DLL a library imports that function from, or null. */
-    private static String runtimeOf(Library lib, String function) {
-        for (Map.Entry<String, List<String>> entry : lib.imports.entrySet()) {
-            if (CRT_DLL.matcher(entry.getKey()).matches() && entry.getValue().contains(function)) {
-                return entry.getKey().toLowerCase(Locale.ROOT);
+    /** riza_ra's DT_NEEDED name for a service: lib<service>.so, or a versioned lib<service>.so.N. */
+    private String needed(String service) {
+        String plain = "lib" + service + ".so";
+        for (String name : riza.needed) {
+            if (name.equals(plain) || name.startsWith(plain + ".")) {
+                return name;
             }
         }
         return null;
     }
 
-    /** The RIZA_WINDOWS_CRT value of a runtime DLL: its name, or "ucrt" for the UCRT's. */
-    private static String runtimeValue(String dll) {
-        String base = dll.toLowerCase(Locale.ROOT).replaceFirst("\\.dll$", "");
-        return base.startsWith("api-ms-win-crt-") || base.startsWith("ucrtbase") ? "ucrt" : base;
-    }
-
-    private static String describeRuntime(String dll) {
-        if (dll == null) {
-            return "no C runtime DLL (a static runtime)";
-        }
-        return runtimeValue(dll).equals("ucrt") ? "the UCRT (" + dll + ")" : dll;
-    }
-
-    /** Whether this JVM can load the library, and a real load in a child JVM. */
-    private void checkThisJvm(List<String> searchDirs) {
-        boolean windows = System.getProperty("os.name", "").startsWith("Windows");
-        boolean linux = System.getProperty("os.name", "").equals("Linux");
-        if (library.format == Library.Format.PE ? !windows : !linux) {
-            out.println("this JVM: on " + System.getProperty("os.name") + ", not "
-                    + (library.format == Library.Format.PE ? "Windows" : "Linux")
-                    + ": riza_ra was read as a file, not loaded");
+    private void checkElfService(String service) {
+        String plain = "lib" + service + ".so";
+        String name = needed(service);
+        List<Library.Import> wanted = Operations.of(service, riza.importsFrom(""));
+        if (name == null) {
+            rizaDamaged("it needs no " + plain + " (no DT_NEEDED entry names it), though it imports its operations");
             return;
         }
-        String bits = System.getProperty("sun.arch.data.model", "?");
-        String machine = jvmMachine(System.getProperty("os.arch", ""), library.format);
-        String jvm = "this JVM: " + bits + "-bit " + machine + " (os.arch " + System.getProperty("os.arch") + ")";
-        if (machine.equals(library.machine) && bits.equals(String.valueOf(library.bits))) {
-            out.println(jvm + ": can load riza_ra");
+        if (wanted.isEmpty()) {
+            rizaDamaged("it imports nothing from " + name);
+            return;
+        }
+        Search.Found service1 = find(name);
+        if (service1.path == null) {
+            report.line(name + ": not found");
+            report.placementFix(service1.passedOver.isEmpty() ? "put " + name + " in a directory of the search path"
+                    : service1.unreadable.size() == service1.passedOver.size()
+                    ? "let the user who runs the JVM read " + service1.unreadable.get(0) + " (for instance chmod a+r "
+                            + service1.unreadable.get(0) + ")"
+                    : "put a " + riza.bits + "-bit " + riza.machine + " build of " + name + " on the search path");
+            return;
+        }
+        if (!foundUsable(service1)) {
+            return;
+        }
+        report.line(name + ": " + service1.library.kind() + ", as riza_ra");
+        for (String note : service1.library.notes) {
+            report.line(name + ": note: " + note);
+        }
+        checkOperations(name, service1, wanted);
+    }
+
+    private void checkPeService(String service, String frees) {
+        String name = service + ".dll";
+        List<Library.Import> wanted = riza.importsFrom(name);
+        if (wanted.isEmpty()) {
+            rizaDamaged("it imports nothing from " + name);
+            return;
+        }
+        Search.Found service1 = find(name);
+        WindowsSearch windows = (WindowsSearch) search;
+        if (service1.path == null) {
+            report.line(name + ": not found");
+            String beside = windows.besideRiza(name);
+            if (beside != null) {
+                String dir = new File(beside).getParent();
+                report.line(name + ": " + beside + " lies beside riza_ra.dll, where Windows does not look for the DLLs"
+                        + " riza_ra imports");
+                report.placementFix("put " + dir + " on PATH, or System.load(\"" + beside.replace("\\", "\\\\")
+                        + "\") before the first use of a class");
+            } else {
+                report.placementFix("put " + name + " in a directory on PATH or beside java.exe, or System.load it by its"
+                        + " full path before the first use of a class");
+            }
+            return;
+        }
+        if (!foundUsable(service1)) {
+            return;
+        }
+        Library lib = service1.library;
+        if (!lib.kind().equals(riza.kind())) {
+            report.line(name + ": " + lib.kind() + ", riza_ra is " + riza.kind());
+            report.placementFix("replace " + service1.path + " with a " + riza.bits + "-bit " + riza.machine + " build of "
+                    + name);
         } else {
-            out.println(jvm + ": cannot load a " + library.bits + "-bit " + library.machine + " library");
-            fixes.add(0, "run a " + library.bits + "-bit " + library.machine + " JVM, or take riza_ra from the "
-                    + archiveFor(library.format, machine) + " archive");
+            report.line(name + ": " + lib.kind() + ", as riza_ra");
         }
-
-        String variable = windows ? "PATH" : "LD_LIBRARY_PATH";
-        String loaderPath = searchDirs.isEmpty() ? System.getenv(variable) : join(searchDirs, File.pathSeparator);
-        String outcome = loadInChild(variable, loaderPath, searchDirs.isEmpty());
-        out.println("load in a child JVM with " + variable + (loaderPath == null ? " unset" : "=" + loaderPath)
-                + ": " + outcome);
-        if (!outcome.equals("loaded")) {
-            fixes.add("the load failed: " + outcome);
+        if (checkOperations(name, service1, wanted)) {
+            checkRuntime(name, lib, wanted, frees);
         }
     }
 
-    /** The child's last line: "loaded" or the load error; its JVM's own warnings go to its stderr. */
-    private String loadInChild(String variable, String loaderPath, boolean inherit) {
-        File errors = null;
+    /**
+     * The DLLs riza_ra imports besides its services: Windows resolves an API set and a KnownDLL
+     * itself, and its own DLLs are there; any other is searched as a service is (a C runtime
+     * only on Windows itself, where the check can see whether it is installed).
+     */
+    private void checkOtherDlls() {
+        WindowsSearch windows = (WindowsSearch) search;
+        for (String dll : riza.imports.keySet()) {
+            String name = dll.toLowerCase(java.util.Locale.ROOT);
+            if (Operations.SERVICES.stream().anyMatch(service -> (service + ".dll").equalsIgnoreCase(dll))
+                    || WindowsSearch.isApiSet(dll) || windows.isKnownDll(name) || WindowsSearch.isWindowsOwn(name)
+                    || (CRuntimes.isRuntime(dll) && !Jvm.onWindows())) {
+                continue;
+            }
+            Search.Found result = search.find(dll, riza);
+            found.put(dll, result);
+            if (result.path == null) {
+                report.line("riza_ra: imports from " + dll + ", which is not found"
+                        + (CRuntimes.isRuntime(dll) ? "" : ", and is none of its services"));
+                report.placementFix(CRuntimes.isRuntime(dll) ? "install " + dll + ", the C runtime riza_ra is built on"
+                        + " (or use the riza_ra.dll built for one this system has)"
+                        : "riza_ra imports from " + dll + ", which is not found: take riza_ra again from its archive");
+            } else if (result.stops != null) {
+                report.line(dll + ": found " + result.path);
+                report.line(dll + ": the loader stops at it: " + result.stops);
+                report.placementFix("replace or remove " + result.path + ": the loader takes it for " + dll
+                        + " and fails (" + result.stops + ")");
+            }
+        }
+    }
+
+    private Search.Found find(String name) {
+        Search.Found result = search.find(name, riza);
+        found.put(name, result);
+        for (String passedOver : result.passedOver) {
+            report.line(name + ": passed over " + passedOver);
+        }
+        return result;
+    }
+
+    /** The found line, and whether the loader can use what it found. */
+    private boolean foundUsable(Search.Found result) {
+        String name = result.name;
+        report.line(name + ": found " + result.path);
+        if (result.blocks) {
+            report.line(name + ": " + result.path + " is a FIFO (named pipe): it would block the loader");
+            report.fix(Report.Weight.SERVICE, "remove " + result.path + ": a FIFO of the name " + name
+                    + " would block the loader");
+            blocker = result.path;
+            return false;
+        }
+        if (result.stops != null) {
+            report.line(name + ": the loader stops at it: " + result.stops);
+            String fix = "replace or remove " + result.path + ": the loader takes it for " + name + " and fails ("
+                    + result.stops + ")";
+            // Damage stays a fault whatever one load made of it; the loader's own refusal a load would show.
+            if (result.damaged) {
+                report.fix(Report.Weight.SERVICE, fix);
+            } else {
+                report.placementFix(fix);
+            }
+            if (suspect == null) {
+                suspect = result.path;
+            }
+            return false;
+        }
+        return true;
+    }
+
+    /** The operations riza_ra imports that the service lacks; whether it could be looked up at all. */
+    private boolean checkOperations(String name, Search.Found service, List<Library.Import> wanted) {
+        List<String> lacking = new ArrayList<>();
         try {
-            String java = new File(new File(System.getProperty("java.home"), "bin"), "java").getPath();
-            String classPath = new File(LoadCheck.class.getProtectionDomain().getCodeSource().getLocation().toURI())
-                    .getPath();
-            errors = File.createTempFile("riza_ra-load", ".err");
-            ProcessBuilder builder = new ProcessBuilder(java, "-cp", classPath, ChildLoad.class.getName(), libraryPath)
-                    .redirectError(errors);
-            if (!inherit) {
-                builder.environment().put(variable, loaderPath);
+            for (Library.Import operation : wanted) {
+                if (!service.library.exports(operation)) {
+                    lacking.add(operation.name);
+                }
             }
-            Process child = builder.start();
-            child.getOutputStream().close();
-            String output = new String(readAll(child.getInputStream()), StandardCharsets.UTF_8).trim();
-            if (!child.waitFor(120, TimeUnit.SECONDS)) {
-                child.destroyForcibly();
-                return "the child JVM did not finish in 120 s";
+        } catch (Damaged damaged) {
+            report.line(name + ": damaged: " + damaged.getMessage());
+            report.fix(Report.Weight.SERVICE, "replace " + service.path + ": it is damaged (" + damaged.getMessage() + ")");
+            if (suspect == null) {
+                suspect = service.path;
             }
-            if (output.isEmpty()) {
-                String stderr = new String(Files.readAllBytes(errors.toPath()), StandardCharsets.UTF_8)
-                        .trim();
-                return "the child JVM exited with status " + child.exitValue()
-                        + (stderr.isEmpty() ? "" : ": " + stderr.substring(stderr.lastIndexOf('\n') + 1));
+            return false;
+        }
+        if (lacking.isEmpty()) {
+            report.line(name + ": exports all " + wanted.size() + " operations riza_ra imports from it");
+            return true;
+        }
+        report.line(name + ": does not export " + String.join(", ", lacking) + " (" + lacking.size() + " of the "
+                + wanted.size() + " operations riza_ra imports from it)");
+        report.placementFix(name + " must export " + String.join(", ", lacking)
+                + ": install the build of it that riza_ra is made for");
+        return true;
+    }
+
+    private void rizaDamaged(String what) {
+        report.line("riza_ra: damaged: " + what);
+        report.fix(Report.Weight.LIBRARY, "riza_ra at " + rizaPath + " is damaged (" + what
+                + "): take it again from its archive");
+    }
+
+    /** A service's heap against riza_ra's free, for the arrays that change hands. */
+    private void checkRuntime(String name, Library service, List<Library.Import> wanted, String frees) {
+        boolean handsOut = false;
+        for (Library.Import operation : wanted) {
+            handsOut |= CRuntimes.HANDS_OUT_ARRAYS.contains(operation.name);
+        }
+        String runtime = CRuntimes.runtimeOf(service, "malloc");
+        if (runtime == null) {
+            runtime = CRuntimes.runtimeOf(service, "free");
+        }
+        String consequence = handsOut ? "its name arrays must not reach riza_ra" : "no array of it reaches riza_ra";
+        if (runtime == null) {
+            report.line(name + ": imports malloc and free from no C runtime DLL (its runtime is linked in statically): "
+                    + consequence);
+            if (handsOut) {
+                report.fix(Report.Weight.SERVICE, name + " has its C runtime linked in statically, so no riza_ra can free"
+                        + " its name arrays: it needs a build on a C runtime DLL");
             }
-            return output.substring(output.lastIndexOf('\n') + 1);
-        } catch (IOException | URISyntaxException | InterruptedException failure) {
-            return "no child JVM could be started: " + failure;
-        } finally {
-            if (errors != null && !errors.delete()) {
-                errors.deleteOnExit();
-            }
+            return;
+        }
+        if (frees != null && CRuntimes.value(runtime).equals(CRuntimes.value(frees))) {
+            report.line(name + ": allocates with " + CRuntimes.describe(runtime) + ", as riza_ra frees");
+            return;
+        }
+        report.line(name + ": allocates with " + CRuntimes.describe(runtime) + ", riza_ra frees with "
+                + CRuntimes.describe(frees) + ": " + consequence);
+        if (handsOut) {
+            String value = CRuntimes.value(runtime);
+            report.fix(Report.Weight.SERVICE, name + " allocates with " + CRuntimes.describe(runtime)
+                    + " and riza_ra frees with " + CRuntimes.describe(frees) + ": "
+                    + (CRuntimes.isBuilt(runtime) ? "use the riza_ra.dll built with RIZA_WINDOWS_CRT=" + value
+                       : "no build of riza_ra frees with " + runtime));
         }
     }
 
-    private static byte[] readAll(InputStream in) throws IOException {
-        ByteArrayOutputStream all = new ByteArrayOutputStream();
-        byte[] chunk = new byte[8192];
-        for (int n; (n = in.read(chunk)) > 0; ) {
-            all.write(chunk, 0, n);
+    /** Whether the JVM can load the library, and a real load in a child JVM. */
+    private Integer checkJvm() {
+        Library.Format format = riza.format;
+        if (!jvm.isFor(format)) {
+            String system = format == Library.Format.PE ? "Windows" : "Linux";
+            String on = jvm.named ? (jvm.windows ? "Windows" : "Linux") : System.getProperty("os.name");
+            report.line((jvm.named ? "the JVM at " + jvm.home : "this JVM") + ": on " + on + ", not " + system
+                    + ": riza_ra was read as a file, not loaded");
+            if (jvm.named) {
+                report.fix(Report.Weight.JVM, "name a " + system + " JVM with --java-home, or take riza_ra from the "
+                        + Jvm.archiveFor(jvm.windows ? Library.Format.PE : Library.Format.ELF,
+                                jvm.machineFor(jvm.windows ? Library.Format.PE : Library.Format.ELF)) + " archive");
+            }
+            return null;
         }
-        return all.toByteArray();
+        String machine = jvm.machineFor(format);
+        String described = jvm.describe(format);
+        if (machine.equals(riza.machine) && jvm.bits == riza.bits) {
+            report.line(described + ": can load riza_ra");
+        } else {
+            report.line(described + ": cannot load a " + riza.bits + "-bit " + riza.machine + " library");
+            report.fix(Report.Weight.JVM, "run a " + riza.bits + "-bit " + riza.machine + " JVM, or take riza_ra from the "
+                    + Jvm.archiveFor(format, machine) + " archive");
+        }
+        if (!jvm.runsHere()) {
+            report.line(described + ": not on this system: riza_ra was read as a file, not loaded");
+            return null;
+        }
+        String variable = format == Library.Format.PE ? "PATH" : "LD_LIBRARY_PATH";
+        String value = arguments.searchDirs.isEmpty() ? null
+                : String.join(format == Library.Format.PE ? ";" : ":", arguments.searchDirs);
+        String shown = value != null ? value : System.getenv(variable);
+        String with = "load in a child JVM with " + variable + (shown == null ? " unset" : "=" + shown);
+        if (blocker != null) {
+            report.line(with + ": not tried: " + blocker + " would block its loader");
+            return null;
+        }
+        ChildLaunch.Outcome outcome = ChildLaunch.load(jvm, rizaPath, variable, value,
+                suspect != null ? suspect : rizaPath);
+        if (outcome.unstarted) {
+            report.line(with + ": " + outcome.failure);
+            return report.unfinished(outcome.failure);
+        }
+        if (outcome.crashed && outcome.inLoader && suspect == null) {
+            suspect = crashedOn(variable, value);
+            outcome.failure = outcome.crash(suspect != null ? suspect : rizaPath + " or a library it needs");
+        }
+        report.line(with + ": " + (outcome.loaded ? "loaded" : outcome.failure));
+        if (outcome.crashed && outcome.inLoader) {
+            report.fix(Report.Weight.SERVICE, suspect == null
+                    ? "the child JVM's loader crashed loading riza_ra and what it needs, though none of them crashed it"
+                            + " alone: take riza_ra and its services again (a damaged one reads past its own memory)"
+                    : (suspect.equals(rizaPath) ? "take riza_ra again from its archive: " : "replace " + suspect + ": ")
+                            + "the child JVM's loader crashed on it (the file is damaged)");
+        } else if (!outcome.loaded) {
+            report.fix(Report.Weight.SERVICE, "the load failed: " + outcome.failure);
+            return null;
+        }
+        if (!outcome.loaded) {
+            return null;
+        }
+        compareBound(outcome.bound);
+        if (report.dropPlacementFixes()) {
+            report.line("load in a child JVM: the loader found what it needs, so what the lines above say"
+                    + " of where the services are is not what it did");
+        }
+        return null;
     }
 
-    /** The machine of the JVM's os.arch, named as the format names it. */
-    static String jvmMachine(String osArch, Library.Format format) {
-        if (osArch.equals("amd64") || osArch.equals("x86_64")) {
-            return "x86-64";
+    /**
+     * The file the child's loader crashed on: each library found, loaded alone in a child of its
+     * own; riza_ra itself when none of them crashes so and it crashes again; null when nothing
+     * crashes again (a damaged file whose stray reads land on what lies beside it).
+     */
+    private String crashedOn(String variable, String value) {
+        for (Search.Found result : found.values()) {
+            if (result.library == null || result.path == null) {
+                continue;
+            }
+            ChildLaunch.Outcome alone = ChildLaunch.load(jvm, new File(result.path).getAbsolutePath(), variable, value,
+                    result.path, false);
+            if (alone.crashed && alone.inLoader) {
+                return result.path;
+            }
         }
-        if (osArch.matches("i[3-6]86|x86")) {
-            return format == Library.Format.ELF ? "i386" : "x86";
-        }
-        if (osArch.equals("aarch64")) {
-            return format == Library.Format.ELF ? "AArch64" : "ARM64";
-        }
-        return osArch;
+        ChildLaunch.Outcome alone = ChildLaunch.load(jvm, rizaPath, variable, value, rizaPath, false);
+        return alone.crashed && alone.inLoader ? rizaPath : null;
     }
 
-    /** The archive whose riza_ra this JVM loads. */
-    private static String archiveFor(Library.Format format, String machine) {
-        String platform = format == Library.Format.ELF ? "linux-" : "windows-";
-        return platform + (machine.equals("x86-64") ? "x86_64" : format == Library.Format.ELF ? "i386" : machine);
+    /** A static found line that disagrees with the file the child's loader bound is a finding. */
+    private void compareBound(List<String> bound) {
+        if (bound.isEmpty()) {
+            return;
+        }
+        List<String> real = new ArrayList<>();
+        for (String file : bound) {
+            real.add(realPath(Paths.get(file)).toString());
+        }
+        for (Map.Entry<String, Search.Found> entry : found.entrySet()) {
+            String name = entry.getKey();
+            Search.Found result = entry.getValue();
+            String staticPath = result.path == null ? null : realPath(Paths.get(result.path)).toString();
+            if (staticPath != null && real.contains(staticPath)) {
+                continue;
+            }
+            String took = boundAs(name, real);
+            if (took == null) {
+                continue;
+            }
+            report.line(name + ": the child JVM's loader bound " + took + (result.path == null
+                    ? ", which the search above did not find" : ", not " + result.path + " as found above"));
+        }
+    }
+
+    /** The bound file that is the library of that name: by its file name, else by its DT_SONAME. */
+    private static String boundAs(String name, List<String> bound) {
+        for (String file : bound) {
+            if (new File(file).getName().equals(name)) {
+                return file;
+            }
+        }
+        for (String file : bound) {
+            Path path = Paths.get(file);
+            if (FileKind.of(path) != FileKind.REGULAR) {
+                continue;
+            }
+            try (FileWindow window = FileWindow.open(path)) {
+                if (Elf.is(window)) {
+                    Library library = Elf.read(window);
+                    if (name.equals(library.soname)) {
+                        return file;
+                    }
+                }
+            } catch (IOException | RuntimeException unreadable) {
+                // Not this one.
+            }
+        }
+        return null;
     }
 
     private static String onLibraryPath() {
         String name = System.mapLibraryName("riza_ra");
         for (String dir : System.getProperty("java.library.path", "").split(Pattern.quote(File.pathSeparator))) {
             File candidate = new File(dir.isEmpty() ? "." : dir, name);
-            if (candidate.isFile()) {
+            if (candidate.exists()) {
                 return candidate.getPath();
             }
         }
         return null;
     }
 
-    static String join(List<String> parts) {
-        return join(parts, ", ");
-    }
-
-    static String join(List<String> parts, String separator) {
-        StringBuilder text = new StringBuilder();
-        for (String part : parts) {
-            text.append(text.length() == 0 ? "" : separator).append(part);
+    private void close() {
+        if (search != null) {
+            search.close();
         }
-        return text.toString();
+        if (riza != null) {
+            try {
+                riza.close();
+            } catch (IOException ignored) {
+                // Read only.
+            }
+        }
     }
 }

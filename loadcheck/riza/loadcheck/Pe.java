@@ -3,46 +3,147 @@ package riza.loadcheck;
 import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.List;
-import java.util.Map;
-import java.util.Set;
 
-/** Reads a PE DLL's machine, version resource, export names and import table. */
+/**
+ * Reads a PE DLL as the Windows loader maps it: the headers, the section table and every
+ * section's data inside the file, the import directory (each DLL and every name it imports),
+ * the export directory (looked up by hint, then by binary search, as the loader does) and the
+ * base relocations. The version resource is read for the report alone: its damage leaves the
+ * version unknown; riza_ra's own export table, which the loader does not need, gives a note.
+ */
 final class Pe {
     private static final int RT_VERSION = 16;
+    /** No table the loader walks is this long in a real DLL: longer is a damaged one. */
+    private static final int LONGEST_WALK = 1 << 16;
 
-    private final Bytes file;
-    private final long sectionTable;
-    private final int sections;
+    private final FileWindow file;
+    private final long headersSize;
+    private final List<long[]> sections = new ArrayList<>();
+    private final List<String> sectionNames = new ArrayList<>();
+    private final boolean wide;
 
-    private Pe(Bytes file, long sectionTable, int sections) {
+    private static final int VIRTUAL_SIZE = 0;
+    private static final int ADDRESS = 1;
+    private static final int RAW_SIZE = 2;
+    private static final int RAW_OFFSET = 3;
+
+    private Pe(FileWindow file, long headersSize, boolean wide) {
         this.file = file;
-        this.sectionTable = sectionTable;
-        this.sections = sections;
+        this.headersSize = headersSize;
+        this.wide = wide;
     }
 
-    static boolean is(Bytes file) {
-        return file.size() >= 0x40 && file.u16(0) == 0x5a4d && file.u32(0x3c) < file.size() - 4
-                && file.u32(file.u32(0x3c)) == 0x4550;
+    static boolean is(FileWindow file) {
+        return file.size() >= 2 && file.u16(0) == 0x5a4d;
     }
 
-    static Library read(Bytes file) {
-        long coff = file.u32(0x3c) + 4;
-        String machine = machine(file.u16(coff));
-        int sections = file.u16(coff + 2);
+    static Library read(FileWindow file) {
+        if (file.size() < 0x40) {
+            throw new Damaged("it ends inside its DOS header (" + file.size() + " bytes, the header is 64)");
+        }
+        long peHeader = file.u32(0x3c);
+        if (!file.holds(peHeader, 24)) {
+            throw new Damaged("its PE header (at e_lfanew 0x" + Long.toHexString(peHeader)
+                    + ") lies past the end of the file");
+        }
+        if (file.u32(peHeader) != 0x4550) {
+            throw new Damaged("there is no PE signature at e_lfanew (0x" + Long.toHexString(peHeader) + ")");
+        }
+        long coff = peHeader + 4;
+        int machineCode = file.u16(coff);
+        int sectionCount = file.u16(coff + 2);
         int optionalSize = file.u16(coff + 16);
         long optional = coff + 20;
+        file.require(optional, optionalSize, "its optional header");
+        if (optionalSize < 2) {
+            throw new Damaged("it has no optional header");
+        }
         int magic = file.u16(optional);
         if (magic != 0x10b && magic != 0x20b) {
-            throw new Bytes.Malformed("an optional header of magic " + Integer.toHexString(magic));
+            throw new Damaged("its optional header's magic is 0x" + Integer.toHexString(magic) + ", neither PE32 nor PE32+");
         }
         boolean wide = magic == 0x20b;
-        long directories = optional + (wide ? 112 : 96);
-        Pe pe = new Pe(file, optional + optionalSize, sections);
+        int fixed = wide ? 112 : 96;
+        if (optionalSize < fixed) {
+            throw new Damaged("its optional header is " + optionalSize + " bytes, too short for its fields (" + fixed + ")");
+        }
+        String machine = machine(machineCode);
+        if ((machineCode == 0x14c && wide) || ((machineCode == 0x8664 || machineCode == 0xaa64) && !wide)) {
+            throw new Damaged("its machine (" + machine + ") and its optional header (" + (wide ? "PE32+" : "PE32")
+                    + ") disagree");
+        }
+        long headersSize = file.u32(optional + 60);
+        long directoryCount = Math.min(file.u32(optional + (wide ? 108 : 92)), (optionalSize - fixed) / 8);
+        long directories = optional + fixed;
 
-        Set<String> exports = pe.exports(file.u32(directories));
-        Map<String, List<String>> imports = pe.imports(file.u32(directories + 8), wide);
-        String version = pe.version(file.u32(directories + 16));
-        return new Library(Library.Format.PE, machine, wide ? 64 : 32, version, exports, imports);
+        Pe pe = new Pe(file, Math.min(headersSize, file.size()), wide);
+        long table = optional + optionalSize;
+        file.require(table, 40L * sectionCount, "its section table (" + sectionCount + " sections)");
+        for (int i = 0; i < sectionCount; i++) {
+            long header = table + 40L * i;
+            String name = file.cString(header, header + 8);
+            if (name == null) {
+                name = sectionName(file, header);
+            }
+            long virtualSize = file.u32(header + 8);
+            long address = file.u32(header + 12);
+            long rawSize = file.u32(header + 16);
+            long rawOffset = file.u32(header + 20);
+            if (rawSize > 0 && !file.holds(rawOffset, rawSize)) {
+                throw new Damaged("the data of its section " + (i + 1) + " of " + sectionCount
+                        + (name.isEmpty() || name.startsWith("/") ? "" : " (" + name + ")")
+                        + " runs past the end of the file (the file was cut, or the section table is wrong)");
+            }
+            pe.sections.add(new long[] {virtualSize, address, rawSize, rawOffset});
+            pe.sectionNames.add(name);
+        }
+
+        Library.Exports exports;
+        String exportsUnreadable = null;
+        try {
+            exports = pe.exports(pe.directory(directories, directoryCount, 0));
+        } catch (Damaged unreadable) {
+            // Only a lookup needs it: a service's is damage then, riza_ra's own a note.
+            String why = unreadable.getMessage();
+            exportsUnreadable = why;
+            exports = wanted -> {
+                throw new Damaged(why);
+            };
+        }
+        Library library = new Library(Library.Format.PE, machine, wide ? 64 : 32, file, exports);
+        if (exportsUnreadable != null) {
+            library.notes.add("its export table cannot be read (" + exportsUnreadable + "): it loads, but the JVM will not"
+                    + " find its native methods in it");
+        }
+        pe.imports(pe.directory(directories, directoryCount, 1), library);
+        pe.relocations(pe.directory(directories, directoryCount, 5));
+        try {
+            library.version = pe.version(pe.directory(directories, directoryCount, 2));
+            library.versionUnknown = library.version == null ? "no version resource" : null;
+        } catch (Damaged unreadable) {
+            library.versionUnknown = "its version resource cannot be read";
+        }
+        return library;
+    }
+
+    private static String sectionName(FileWindow file, long header) {
+        StringBuilder name = new StringBuilder();
+        for (int i = 0; i < 8; i++) {
+            name.append((char) file.u8(header + i));
+        }
+        return name.toString();
+    }
+
+    /** "PE 32-bit x86" as far as the headers say it, else "PE". */
+    static String kind(FileWindow file) {
+        try {
+            long peHeader = file.u32(0x3c);
+            int magic = file.u16(peHeader + 24);
+            String bits = magic == 0x10b ? " 32-bit" : magic == 0x20b ? " 64-bit" : "";
+            return file.u32(peHeader) == 0x4550 ? "PE" + bits + " " + machine(file.u16(peHeader + 4)) : "PE";
+        } catch (Damaged unreadable) {
+            return "PE";
+        }
     }
 
     static String machine(int code) {
@@ -58,76 +159,217 @@ final class Pe {
         }
     }
 
-    /** The file offset of a relative virtual address, through the section that holds it. */
-    private long offset(long rva) {
-        for (int i = 0; i < sections; i++) {
-            long header = sectionTable + 40L * i;
-            long virtualSize = file.u32(header + 8);
-            long address = file.u32(header + 12);
-            long rawSize = file.u32(header + 16);
-            if (rva >= address && rva < address + Math.max(virtualSize, rawSize)) {
-                return file.u32(header + 20) + (rva - address);
+    /** A data directory: its address and size, or null when the header has none or it is empty. */
+    private long[] directory(long directories, long count, int index) {
+        if (index >= count) {
+            return null;
+        }
+        long address = file.u32(directories + 8L * index);
+        long size = file.u32(directories + 8L * index + 4);
+        return address == 0 ? null : new long[] {address, size};
+    }
+
+    /**
+     * The file offset of [rva, rva + length) as the loader maps the image: the headers, or a
+     * section's data; Damaged where it lies in neither.
+     */
+    private long offset(long rva, long length, String what) {
+        if (rva >= 0 && length >= 0 && rva + length <= headersSize) {
+            return rva;
+        }
+        for (long[] section : sections) {
+            long mapped = section[VIRTUAL_SIZE] != 0 ? Math.min(section[VIRTUAL_SIZE], section[RAW_SIZE])
+                    : section[RAW_SIZE];
+            if (rva >= section[ADDRESS] && rva - section[ADDRESS] + length <= mapped) {
+                return section[RAW_OFFSET] + (rva - section[ADDRESS]);
             }
         }
-        throw new Bytes.Malformed("an address outside every section");
+        throw new Damaged(what + " lies outside the data of its sections");
     }
 
-    private Set<String> exports(long rva) {
-        Set<String> names = Library.newExports();
-        if (rva == 0) {
-            return names;
+    /** The end of the file data that holds the byte at rva, to bound a string there. */
+    private long endOf(long rva) {
+        if (rva < headersSize) {
+            return headersSize;
         }
-        long directory = offset(rva);
-        long count = file.u32(directory + 24);
-        long table = offset(file.u32(directory + 32));
-        for (long i = 0; i < count; i++) {
-            names.add(file.cString(offset(file.u32(table + 4 * i))));
+        for (long[] section : sections) {
+            long mapped = section[VIRTUAL_SIZE] != 0 ? Math.min(section[VIRTUAL_SIZE], section[RAW_SIZE])
+                    : section[RAW_SIZE];
+            if (rva >= section[ADDRESS] && rva - section[ADDRESS] < mapped) {
+                return section[RAW_OFFSET] + mapped;
+            }
         }
-        return names;
+        return 0;
     }
 
-    private Map<String, List<String>> imports(long rva, boolean wide) {
-        Map<String, List<String>> imports = Library.newImports();
-        if (rva == 0) {
-            return imports;
+    private String string(long rva, String what) {
+        String text = file.cString(offset(rva, 1, what), endOf(rva));
+        if (text == null) {
+            throw new Damaged(what + " has no end inside its section");
         }
-        for (long descriptor = offset(rva); ; descriptor += 20) {
+        return text;
+    }
+
+    /** The import directory: descriptors up to one with no name or no thunks, as the loader reads it. */
+    private void imports(long[] directory, Library library) {
+        if (directory == null) {
+            return;
+        }
+        int step = wide ? 8 : 4;
+        for (long i = 0; ; i++) {
+            if (i > LONGEST_WALK) {
+                throw new Damaged("its import directory has no end");
+            }
+            long descriptor = offset(directory[0] + 20 * i, 20, "its import directory");
             long lookup = file.u32(descriptor);
-            long name = file.u32(descriptor + 12);
+            long nameRva = file.u32(descriptor + 12);
             long thunks = file.u32(descriptor + 16);
-            if (name == 0) {
-                return imports;
+            if (nameRva == 0 || thunks == 0) {
+                return;
             }
-            List<String> names = new ArrayList<String>();
-            int step = wide ? 8 : 4;
-            for (long at = offset(lookup != 0 ? lookup : thunks); ; at += step) {
-                long entry = wide ? file.bits64(at) : file.u32(at);
+            String dll = string(nameRva, "the name of a DLL it imports from");
+            if (dll.isEmpty()) {
+                throw new Damaged("the name of a DLL it imports from is empty");
+            }
+            List<Library.Import> names = new ArrayList<>();
+            long table = lookup != 0 ? lookup : thunks;
+            for (long n = 0; ; n++) {
+                if (n > LONGEST_WALK) {
+                    throw new Damaged("its imports from " + dll + " have no end");
+                }
+                long entry = file.word(offset(table + n * step, step, "its imports from " + dll), wide);
+                offset(thunks + n * step, step, "its import address table for " + dll);
                 if (entry == 0) {
                     break;
                 }
                 boolean byOrdinal = wide ? entry < 0 : (entry & 0x80000000L) != 0;
-                names.add(byOrdinal ? "#" + (entry & 0xffff) : file.cString(offset(entry & 0x7fffffffL) + 2));
+                if (byOrdinal) {
+                    names.add(new Library.Import("#" + (entry & 0xffff), -1, false));
+                    continue;
+                }
+                if (wide && (entry >>> 31) != 0) {
+                    throw new Damaged("an import from " + dll + " points outside the image");
+                }
+                long hintName = offset(entry & 0x7fffffffL, 2, "an import from " + dll);
+                String name = string((entry & 0x7fffffffL) + 2, "the name of an import from " + dll);
+                if (name.isEmpty()) {
+                    throw new Damaged("an import from " + dll + " has an empty name");
+                }
+                names.add(new Library.Import(name, file.u16(hintName), false));
             }
-            imports.put(file.cString(offset(name)), names);
+            List<Library.Import> earlier = library.imports.get(dll);
+            if (earlier != null) {
+                earlier.addAll(names);
+            } else {
+                library.imports.put(dll, names);
+            }
+        }
+    }
+
+    /** The export directory, looked up as the loader does; a DLL without one exports nothing. */
+    private Library.Exports exports(long[] directory) {
+        if (directory == null) {
+            return wanted -> false;
+        }
+        long at = offset(directory[0], 40, "its export directory");
+        long base = file.u32(at + 16);
+        long functions = file.u32(at + 20);
+        long names = file.u32(at + 24);
+        long functionTable = functions == 0 ? 0 : offset(file.u32(at + 28), 4 * functions, "its export address table");
+        long nameTable = names == 0 ? 0 : offset(file.u32(at + 32), 4 * names, "its export name table");
+        long ordinalTable = names == 0 ? 0 : offset(file.u32(at + 36), 2 * names, "its export ordinal table");
+        return wanted -> {
+            long index;
+            if (wanted.name.startsWith("#")) {
+                index = Long.parseLong(wanted.name.substring(1)) - base;
+            } else {
+                long slot = -1;
+                if (wanted.hint >= 0 && wanted.hint < names && wanted.name.equals(exportName(nameTable, wanted.hint))) {
+                    slot = wanted.hint;
+                } else {
+                    for (long low = 0, high = names - 1; low <= high; ) {
+                        long middle = (low + high) >>> 1;
+                        int order = compare(exportName(nameTable, middle), wanted.name);
+                        if (order == 0) {
+                            slot = middle;
+                            break;
+                        }
+                        if (order < 0) {
+                            low = middle + 1;
+                        } else {
+                            high = middle - 1;
+                        }
+                    }
+                }
+                if (slot < 0) {
+                    return false;
+                }
+                index = file.u16(ordinalTable + 2 * slot);
+            }
+            return index >= 0 && index < functions && file.u32(functionTable + 4 * index) != 0;
+        };
+    }
+
+    private String exportName(long nameTable, long slot) {
+        return string(file.u32(nameTable + 4 * slot), "an export name");
+    }
+
+    /** strcmp's order: bytes compared unsigned. */
+    private static int compare(String a, String b) {
+        int length = Math.min(a.length(), b.length());
+        for (int i = 0; i < length; i++) {
+            if (a.charAt(i) != b.charAt(i)) {
+                return a.charAt(i) - b.charAt(i);
+            }
+        }
+        return a.length() - b.length();
+    }
+
+    /** The base relocation blocks, which the loader applies when it maps the DLL elsewhere. */
+    private void relocations(long[] directory) {
+        if (directory == null) {
+            return;
+        }
+        long end = directory[1];
+        for (long at = 0, blocks = 0; at + 8 <= end; blocks++) {
+            if (blocks > LONGEST_WALK) {
+                throw new Damaged("its base relocations have no end");
+            }
+            long block = offset(directory[0] + at, 8, "its base relocations");
+            long size = file.u32(block + 4);
+            if (size < 8 || size > end - at || size % 2 != 0) {
+                throw new Damaged("a block of its base relocations has a wrong size (" + size + ")");
+            }
+            long entries = offset(directory[0] + at + 8, size - 8, "its base relocations");
+            for (long e = 0; e < (size - 8) / 2; e++) {
+                int type = file.u16(entries + 2 * e) >>> 12;
+                if (type != 0 && type != 1 && type != 2 && type != 3 && type != 4 && type != 10) {
+                    throw new Damaged("its base relocations hold one of unknown type " + type);
+                }
+                if (type == 4) {
+                    e++;
+                }
+            }
+            at += size;
         }
     }
 
     /** The FileVersion string of the version resource, or null. */
-    private String version(long rva) {
-        if (rva == 0) {
+    private String version(long[] directory) {
+        if (directory == null) {
             return null;
         }
-        long root = offset(rva);
-        long type = entry(root, root, RT_VERSION);
+        long root = offset(directory[0], 16, "its resources");
+        long type = entry(directory[0], root, RT_VERSION);
         if (type < 0) {
             return null;
         }
-        long name = entry(root, type, -1);
-        long language = name < 0 ? -1 : entry(root, name, -1);
+        long name = entry(directory[0], type, -1);
+        long language = name < 0 ? -1 : entry(directory[0], name, -1);
         if (language < 0) {
             return null;
         }
-        long data = offset(file.u32(language));
+        long data = offset(file.u32(language), file.u32(language + 4), "its version resource");
         long size = file.u32(language + 4);
         byte[] key = "FileVersion\0".getBytes(StandardCharsets.UTF_16LE);
         for (long at = data; at + key.length <= data + size; at += 2) {
@@ -135,10 +377,10 @@ final class Pe {
                 // The value starts at the next 32-bit boundary after the key.
                 long value = data + ((at + key.length - data + 3) & ~3L);
                 StringBuilder text = new StringBuilder();
-                for (int c; value + 2 <= data + size && (c = file.u16(value)) != 0; value += 2) {
+                for (int c; value + 2 <= data + size && (c = file.u16(value)) != 0 && text.length() < 256; value += 2) {
                     text.append((char) c);
                 }
-                return text.toString();
+                return text.length() == 0 ? null : text.toString();
             }
         }
         return null;
@@ -154,15 +396,16 @@ final class Pe {
     }
 
     /**
-     * In the resource directory at directory, the entry of that id (or the first, for -1): the
-     * file offset of its subdirectory or data entry, or -1.
+     * In the resource directory at directory (a file offset), the entry of that id (or the
+     * first, for -1): the file offset of its subdirectory or data entry, or -1.
      */
-    private long entry(long root, long directory, int id) {
+    private long entry(long rootRva, long directory, int id) {
         int count = file.u16(directory + 12) + file.u16(directory + 14);
-        for (int i = 0; i < count; i++) {
+        for (int i = 0; i < count && i < LONGEST_WALK; i++) {
             long entry = directory + 16 + 8L * i;
             if (id == -1 || file.u32(entry) == id) {
-                return root + (file.u32(entry + 4) & 0x7fffffffL);
+                long target = rootRva + (file.u32(entry + 4) & 0x7fffffffL);
+                return offset(target, 16, "its resources");
             }
         }
         return -1;

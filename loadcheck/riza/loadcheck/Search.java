@@ -1,149 +1,134 @@
 package riza.loadcheck;
 
-import java.io.File;
 import java.io.IOException;
+import java.nio.file.InvalidPathException;
+import java.nio.file.Path;
+import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.List;
-import java.util.regex.Pattern;
 
-/** The directories a platform's loader searches for riza_ra's services, in its order. */
-final class Search {
-    /** A directory searched, and why, as the search path line shows it. */
-    private final List<String> dirs = new ArrayList<String>();
-    private final List<String> described = new ArrayList<String>();
-    /** On Linux the loader passes over a library of another machine and searches on. */
-    private final boolean passesOver;
-    private final boolean cache;
+/**
+ * The places a platform's loader searches for a library riza_ra needs, in its order, in groups
+ * that each say where they come from; and what it makes of each candidate on the way.
+ */
+abstract class Search {
+    /** A group of places of the search path line, and why they are searched. */
+    static final class Group {
+        /** The directories, as the loader opens them. */
+        final List<String> dirs;
+        /** The same as the line shows them. */
+        final List<String> shown;
+        final String why;
+        /** The loader cache rather than directories. */
+        final boolean cache;
 
-    private Search(boolean passesOver, boolean cache) {
-        this.passesOver = passesOver;
-        this.cache = cache;
+        Group(List<String> dirs, List<String> shown, String why, boolean cache) {
+            this.dirs = dirs;
+            this.shown = shown;
+            this.why = why;
+            this.cache = cache;
+        }
     }
 
     /** What the search found for one name. */
     static final class Found {
-        final List<String> passedOver = new ArrayList<String>();
+        final String name;
+        /** Candidates the loader passes over, each "path: why". */
+        final List<String> passedOver = new ArrayList<>();
+        /** Those of them this user cannot read. */
+        final List<String> unreadable = new ArrayList<>();
+        /** The file the loader takes, or null. */
         String path;
+        /** The library read from it, when the loader can use it. */
         Library library;
-        String unreadable;
+        /** Why the loader stops at path (damaged, no library, a directory), or null. */
+        String stops;
+        /** The loader would wait at path forever (a FIFO). */
+        boolean blocks;
+        /** path is damaged (not only no library the loader can use): whatever a load did, it is a fault. */
+        boolean damaged;
+
+        Found(String name) {
+            this.name = name;
+        }
     }
 
-    /** LD_LIBRARY_PATH (or the SEARCH_DIRs in its place), the loader cache, the default directories. */
-    static Search linux(Library library, List<String> searchDirs) {
-        Search search = new Search(true, true);
-        if (!searchDirs.isEmpty()) {
-            search.add(searchDirs, "SEARCH_DIR, as LD_LIBRARY_PATH");
-        } else {
-            search.add(split(System.getenv("LD_LIBRARY_PATH"), ":"), "LD_LIBRARY_PATH");
-        }
-        search.dirs.add(LoaderCache.PATH);
-        search.described.add("the loader cache " + LoaderCache.PATH);
-        String triplet = library.machine.equals("x86-64") ? "x86_64-linux-gnu"
-                : library.machine.equals("i386") ? "i386-linux-gnu"
-                : library.machine.equals("AArch64") ? "aarch64-linux-gnu" : null;
-        List<String> defaults = new ArrayList<String>();
-        if (triplet != null) {
-            defaults.add("/lib/" + triplet);
-            defaults.add("/usr/lib/" + triplet);
-        }
-        if (library.bits == 64) {
-            defaults.add("/lib64");
-            defaults.add("/usr/lib64");
-        }
-        defaults.add("/lib");
-        defaults.add("/usr/lib");
-        search.add(defaults, "the default directories");
-        return search;
-    }
-
-    /**
-     * The library's own directory, the system directories (only on Windows itself), PATH or the
-     * SEARCH_DIRs in its place.
-     */
-    static Search windows(Library library, String libraryPath, List<String> searchDirs) {
-        Search search = new Search(false, false);
-        List<String> own = new ArrayList<String>();
-        own.add(new File(libraryPath).getParent());
-        search.add(own, "riza_ra's directory");
-        String root = System.getenv("SystemRoot");
-        if (System.getProperty("os.name", "").startsWith("Windows") && root != null) {
-            List<String> system = new ArrayList<String>();
-            File wow = new File(root, "SysWOW64");
-            system.add(library.bits == 32 && wow.isDirectory() ? wow.getPath() : new File(root, "System32").getPath());
-            system.add(new File(root, "System").getPath());
-            system.add(root);
-            search.add(system, "the system directories");
-        }
-        if (!searchDirs.isEmpty()) {
-            search.add(searchDirs, "SEARCH_DIR, as PATH");
-        } else if (System.getProperty("os.name", "").startsWith("Windows")) {
-            search.add(split(System.getenv("PATH"), ";"), "PATH");
-        }
-        return search;
-    }
+    final List<Group> groups = new ArrayList<>();
+    /** Every library opened, closed with the search. */
+    private final List<Library> opened = new ArrayList<>();
 
     String describe() {
-        return LoadCheck.join(described);
+        List<String> described = new ArrayList<>();
+        for (Group group : groups) {
+            described.add(group.cache ? group.why : String.join(", ", group.shown) + " (" + group.why + ")");
+        }
+        return described.isEmpty() ? "no directory" : String.join(", ", described);
     }
 
-    Found find(String name, Library wanted) {
-        Found found = new Found();
-        List<String> candidates = new ArrayList<String>();
-        for (String dir : dirs) {
-            if (cache && dir.equals(LoaderCache.PATH)) {
-                candidates.addAll(LoaderCache.lookUp(name));
-            } else {
-                candidates.add(new File(dir, name).getPath());
+    /** The first directory the JVM could not decode ("dir (why)"), which the check cannot search; or null. */
+    String undecodable() {
+        for (Group group : groups) {
+            for (String dir : group.dirs) {
+                if (!Arguments.decodable(dir)) {
+                    return dir + " (" + group.why + ")";
+                }
             }
         }
-        for (String candidate : candidates) {
-            File file = new File(candidate);
-            if (!file.isFile()) {
-                continue;
-            }
-            Library library = null;
-            String unreadable = null;
+        return null;
+    }
+
+    void add(List<String> dirs, String why) {
+        add(dirs, dirs, why);
+    }
+
+    void add(List<String> dirs, List<String> shown, String why) {
+        if (!dirs.isEmpty()) {
+            groups.add(new Group(dirs, shown, why, false));
+        }
+    }
+
+    /** Finds a library of that name as the loader would, for riza_ra. */
+    abstract Found find(String name, Library riza);
+
+    /** Reads a candidate the caller found to be a readable regular file; the search closes it. */
+    Library read(Path path) throws IOException {
+        FileWindow file = FileWindow.open(path);
+        try {
+            Library library = Library.read(file);
+            opened.add(library);
+            return library;
+        } catch (RuntimeException failure) {
+            file.close();
+            throw failure;
+        }
+    }
+
+    /** Opens a candidate's file for a first look; the caller closes it unless it reads it. */
+    static FileWindow look(Path path) throws IOException {
+        return FileWindow.open(path);
+    }
+
+    void close() {
+        for (Library library : opened) {
             try {
-                Bytes bytes = Bytes.of(candidate);
-                if (Elf.is(bytes)) {
-                    library = Elf.read(bytes);
-                } else if (Pe.is(bytes)) {
-                    library = Pe.read(bytes);
-                } else {
-                    unreadable = "neither an ELF shared object nor a PE DLL";
-                }
-            } catch (IOException | Bytes.Malformed failure) {
-                unreadable = failure.getMessage();
+                library.close();
+            } catch (IOException ignored) {
+                // Read only: nothing is lost.
             }
-            if (passesOver && library != null && !library.kind().equals(wanted.kind())) {
-                found.passedOver.add(candidate + ": " + library.kind() + ", riza_ra is " + wanted.kind());
-                continue;
-            }
-            found.path = candidate;
-            found.library = library;
-            found.unreadable = unreadable;
-            return found;
         }
-        return found;
     }
 
-    private void add(List<String> group, String why) {
-        if (group.isEmpty()) {
-            return;
+    /** The path of a candidate, or null when this system cannot name it. */
+    static Path path(String candidate) {
+        try {
+            return Paths.get(candidate);
+        } catch (InvalidPathException unnamable) {
+            return null;
         }
-        dirs.addAll(group);
-        described.add(LoadCheck.join(group) + " (" + why + ")");
     }
 
-    private static List<String> split(String path, String separator) {
-        List<String> dirs = new ArrayList<String>();
-        if (path != null) {
-            for (String dir : path.split(Pattern.quote(separator))) {
-                if (!dir.isEmpty()) {
-                    dirs.add(dir);
-                }
-            }
-        }
-        return dirs;
+    /** The candidate's path as the loader builds it from a directory and a name. */
+    static String join(String dir, String name, String separator) {
+        return dir.endsWith(separator) || dir.endsWith("/") ? dir + name : dir + separator + name;
     }
 }

@@ -242,7 +242,17 @@ final class ElfLayout {
                 case 10 -> "DT_STRSZ";
                 case 11 -> "DT_SYMENT";
                 case 14 -> "DT_SONAME";
+                case 2 -> "DT_PLTRELSZ";
+                case 7 -> "DT_RELA";
+                case 8 -> "DT_RELASZ";
+                case 17 -> "DT_REL";
+                case 18 -> "DT_RELSZ";
+                case 23 -> "DT_JMPREL";
                 case 0x6ffffef5 -> "DT_GNU_HASH";
+                case 0x6ffffff0 -> "DT_VERSYM";
+                case 0x6ffffffc -> "DT_VERDEF";
+                case 0x6ffffffe -> "DT_VERNEED";
+                case 0x6fffffff -> "DT_VERNEEDNUM";
                 default -> null;
             };
             if (tag == null || entry[1] == DT_NEEDED && neededDone) {

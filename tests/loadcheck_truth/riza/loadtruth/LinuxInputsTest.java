@@ -25,19 +25,24 @@ class LinuxInputsTest {
         ElfLoads in(Path dir) throws Exception;
     }
 
+    /** The same for a case run as the user nobody, on copies of the built files nobody can read. */
+    interface NobodySetup {
+        ElfLoads in(Path dir, Truth.Copies built) throws Exception;
+    }
+
     private static String services() {
         return Truth.SERVICES.toString();
     }
 
     static Stream<Arguments> inputs() {
         return Stream.of(
-                row("a FIFO as LIBRARY", dir -> ElfLoads.of(fifo(dir.resolve("libriza_ra.so")), services(), dir)),
+                row("a FIFO as LIBRARY", dir -> ElfLoads.of(Truth.fifo(dir.resolve("libriza_ra.so")), services(), dir)),
                 row("a FIFO of a service's name first on LD_LIBRARY_PATH", dir -> {
-                    fifo(Files.createDirectory(dir.resolve("first")).resolve("libkxCat.so"));
+                    Truth.fifo(Files.createDirectory(dir.resolve("first")).resolve("libkxCat.so"));
                     return ElfLoads.of(Truth.LIBRARY, dir.resolve("first") + ":" + services(), dir);
                 }),
                 row("a FIFO of a service's name in the first SEARCH_DIR", dir -> {
-                    fifo(Files.createDirectory(dir.resolve("first")).resolve("libhbpi.so"));
+                    Truth.fifo(Files.createDirectory(dir.resolve("first")).resolve("libhbpi.so"));
                     return ElfLoads.of(Truth.LIBRARY, null, dir).withSearchDirs(dir.resolve("first").toString(),
                             services());
                 }),
@@ -48,25 +53,29 @@ class LinuxInputsTest {
                     return ElfLoads.of(Truth.LIBRARY, dir.resolve("first") + ":" + services(), dir);
                 }),
                 row("/dev/zero as LIBRARY", dir -> ElfLoads.of(Path.of("/dev/zero"), services(), dir)),
-                row("the debug file as LIBRARY", dir -> ElfLoads.of(Path.of(Truth.LIBRARY + ".debug"), services(), dir)),
-                row("an unreadable LIBRARY", dir -> ElfLoads.of(locked(copy(Truth.LIBRARY, dir.resolve("libriza_ra.so"))),
-                        services(), dir).asNobody()),
-                row("an unreadable service first on LD_LIBRARY_PATH, a readable one after it", dir -> {
+                row("the debug file as LIBRARY",
+                        dir -> ElfLoads.of(Path.of(Truth.LIBRARY + ".debug"), services(), dir)),
+                nobodyRow("an unreadable LIBRARY", (dir, built) -> ElfLoads.of(locked(copy(built.library(),
+                        dir.resolve("libriza_ra.so"))), built.services().toString(), dir).asNobody(built)),
+                nobodyRow("an unreadable service first on LD_LIBRARY_PATH, a readable one after it", (dir, built) -> {
                     Path first = Files.createDirectory(dir.resolve("first"));
-                    locked(copy(Truth.SERVICES.resolve("libkxCat.so"), first.resolve("libkxCat.so")));
-                    return ElfLoads.of(Truth.LIBRARY, first + ":" + services(), dir).asNobody();
+                    locked(copy(built.services().resolve("libkxCat.so"), first.resolve("libkxCat.so")));
+                    return ElfLoads.of(built.library(), first + ":" + built.services(), dir).asNobody(built);
                 }),
-                row("an unreadable service, the only one of its name", dir -> ElfLoads.of(Truth.LIBRARY,
-                        locked(Truth.servicesWith(dir, "libhbpi.so", bytesOf("libhbpi.so")).resolve("libhbpi.so"))
-                                .getParent().toString(), dir).asNobody()),
-                row("an unsearchable directory first on LD_LIBRARY_PATH", dir -> {
+                nobodyRow("an unreadable service, the only one of its name", (dir, built) -> {
+                    locked(built.services().resolve("libhbpi.so"));
+                    return ElfLoads.of(built.library(), built.services().toString(), dir).asNobody(built);
+                }),
+                nobodyRow("an unsearchable directory first on LD_LIBRARY_PATH", (dir, built) -> {
                     Path first = Files.createDirectory(dir.resolve("first"));
-                    copy(Truth.SERVICES.resolve("libkxCat.so"), first.resolve("libkxCat.so"));
+                    copy(built.services().resolve("libkxCat.so"), first.resolve("libkxCat.so"));
                     Files.setPosixFilePermissions(first, PosixFilePermissions.fromString("---------"));
-                    return ElfLoads.of(Truth.LIBRARY, first + ":" + services(), dir).asNobody();
+                    return ElfLoads.of(built.library(), first + ":" + built.services(), dir).asNobody(built);
                 }),
                 row("LIBRARY sparse past 2 GiB", dir -> ElfLoads.of(Truth.grown(copy(Truth.LIBRARY,
                         dir.resolve("libriza_ra.so")), Truth.PAST_2_GIB), services(), dir)),
+                row("LIBRARY sparse to 2^31 - 1 bytes", dir -> ElfLoads.of(Truth.grown(copy(Truth.LIBRARY,
+                        dir.resolve("libriza_ra.so")), Integer.MAX_VALUE), services(), dir)),
                 row("a service sparse past 2 GiB", dir -> ElfLoads.of(Truth.LIBRARY, Truth.grown(Truth.servicesWith(dir,
                         "libkxCat.so", bytesOf("libkxCat.so")).resolve("libkxCat.so"), Truth.PAST_2_GIB).getParent()
                         .toString(), dir)),
@@ -104,13 +113,22 @@ class LinuxInputsTest {
     }
 
     private static Arguments row(String name, Setup setup) {
-        return arguments(name, setup);
+        return arguments(name, setup, false);
+    }
+
+    /**
+     * A case run as nobody when the tests run as root. The build may lie where nobody cannot
+     * reach it, so the case's directory is in the temporary directory, with copies of the jar,
+     * the loader's class, riza_ra and the services.
+     */
+    private static Arguments nobodyRow(String name, NobodySetup setup) {
+        return arguments(name, (Setup) dir -> setup.in(dir, Truth.copiesIn(dir)), true);
     }
 
     @ParameterizedTest(name = "{0}")
     @MethodSource("inputs")
-    void agreesWithTheLoader(String name, Setup setup) throws Exception {
-        Path dir = Truth.caseDirectory(name);
+    void agreesWithTheLoader(String name, Setup setup, boolean asNobody) throws Exception {
+        Path dir = asNobody ? Truth.openCaseDirectory(name) : Truth.caseDirectory(name);
         try {
             setup.in(dir).assertAgree(name);
         } finally {
@@ -125,14 +143,6 @@ class LinuxInputsTest {
 
     private static Path copy(Path from, Path to) throws IOException {
         return Files.copy(from, to);
-    }
-
-    private static Path fifo(Path path) throws IOException, InterruptedException {
-        Process mkfifo = new ProcessBuilder("mkfifo", path.toString()).inheritIO().start();
-        if (mkfifo.waitFor() != 0) {
-            throw new IOException("mkfifo " + path + " failed");
-        }
-        return path;
     }
 
     private static Path locked(Path file) throws IOException {

@@ -10,6 +10,7 @@ import java.util.Set;
 import java.util.stream.IntStream;
 import java.util.stream.Stream;
 
+import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.MethodSource;
@@ -23,6 +24,11 @@ import org.junit.jupiter.params.provider.MethodSource;
  * check must say "will load" exactly when the load succeeds.
  */
 class PeDamageTest {
+    @BeforeAll
+    static void prepareWine() throws Exception {
+        PeLoads.prepareWine();
+    }
+
     private static final String RIZA_RA = "riza_ra.dll";
     /** The file as built, then grown on disk: a hole past 2 GiB, or 100 MiB of data. */
     private static final Damage SPARSE = new Damage("sparse past 2 GiB", bytes -> bytes);
@@ -45,6 +51,26 @@ class PeDamageTest {
                 IntStream.rangeClosed(1, Damage.FLIP_SEEDS).mapToObj(seed -> Damage.flips(seed, layout.regions())),
                 Stream.of(SPARSE, APPENDED))
                 .flatMap(damages -> damages).map(damage -> arguments(file, damage));
+    }
+
+    /** Files no loader maps named as riza_ra.dll: a directory, a FIFO, the debug file. */
+    static Stream<Arguments> oddLibraries() {
+        return Stream.of(arguments("a directory"), arguments("a FIFO"), arguments("the debug file"));
+    }
+
+    @ParameterizedTest(name = "{0} as LIBRARY")
+    @MethodSource("oddLibraries")
+    void agreesOnOddLibraries(String what) throws Exception {
+        Path dir = Truth.caseDirectory(what);
+        Path dll = dir.resolve(RIZA_RA);
+        switch (what) {
+            case "a directory" -> Files.createDirectory(dll);
+            case "a FIFO" -> Truth.fifo(dll);
+            default -> Files.copy(Path.of(Truth.LIBRARY + ".debug"), dll);
+        }
+        PeLoads.throughPath(dll, Truth.SERVICES, Files.createDirectory(dir.resolve("current")))
+                .assertAgree(what + " as LIBRARY");
+        Truth.remove(dir);
     }
 
     @ParameterizedTest(name = "{0}: {1}")

@@ -6,6 +6,7 @@ import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
+import java.util.function.Function;
 
 /**
  * One Windows case: the check reading riza_ra.dll on this JVM, against LoadLibraryExW of the
@@ -19,6 +20,20 @@ record PeLoads(Path dll, List<String> options, List<String> searchDirs, Map<Stri
     private static final String WINE_PREFIX = System.getenv("RIZA_TEST_WINE_PREFIX");
     /** wine starts in well under this; a load that takes longer is one that hangs. */
     private static final long LOAD_LIMIT_MILLIS = 10_000;
+    /** A DLL loads when it loads every time (wine maps a DLL at its preferred base, so fewer tries). */
+    private static final int LOADS_TO_TRUST = 3;
+
+    /**
+     * Makes the leg's wine prefix, if no test has yet, before any load is timed: its first start
+     * takes longer than a load may.
+     */
+    static void prepareWine() throws IOException, InterruptedException {
+        Runs.Outcome usage = Runs.run(List.of("sh", WINE_RUN, WINE_PREFIX, LOADER.toString()),
+                new Runs.Setting(Map.of(), null, false), 300_000);
+        if (usage.status() != 2) {
+            throw new IOException("wine does not run " + LOADER + ": " + usage.describe());
+        }
+    }
 
     /** The services read from a SEARCH_DIR by the check and found on PATH by the loader. */
     static PeLoads throughPath(Path dll, Path services, Path directory) {
@@ -31,12 +46,13 @@ record PeLoads(Path dll, List<String> options, List<String> searchDirs, Map<Stri
         loaderEnvironment.put("WINEPATH", null);
         loaderEnvironment.put("LD_LIBRARY_PATH", windowsPath.isEmpty() ? null
                 : String.join(":", windowsPath.stream().map(Path::toString).toList()));
-        Runs.Outcome load = Runs.run(List.of("sh", WINE_RUN, WINE_PREFIX, program.toString(), windows(dll)),
+        Truth.LoadRun once = () -> Runs.run(List.of("sh", WINE_RUN, WINE_PREFIX, program.toString(), windows(dll)),
                 new Runs.Setting(loaderEnvironment, directory, false), LOAD_LIMIT_MILLIS);
-        boolean loads = load.status() == 0 && load.stdout().strip().equals("loaded");
-        String answer = load.ended() ? "blocked: ended after " + LOAD_LIMIT_MILLIS + " ms"
-                : load.status() <= 1 || load.stdout().startsWith("crashed") ? load.lastLine()
-                : "wine failed: exit " + load.status() + " " + load.stderr().strip();
+        Function<Runs.Outcome, String> failure = failed -> failed.ended()
+                ? "blocked: ended after " + LOAD_LIMIT_MILLIS + " ms"
+                : failed.status() <= 1 || failed.stdout().startsWith("crashed") ? failed.lastLine()
+                : "wine failed: exit " + failed.status() + " " + failed.stderr().strip();
+        Truth.Answer load = Truth.load(LOADS_TO_TRUST, once, failure);
 
         Map<String, String> checkSees = new HashMap<>(checkEnvironment);
         checkSees.put("LD_LIBRARY_PATH", null);
@@ -46,9 +62,10 @@ record PeLoads(Path dll, List<String> options, List<String> searchDirs, Map<Stri
         arguments.addAll(searchDirs);
         Runs.Outcome check = Truth.check(arguments, new Runs.Setting(checkSees, directory, false),
                 Truth.ANSWER_MILLIS);
+        load = Truth.confirm(load, check, once, failure);
         Truth.assertAgrees(what + "\n  check arguments " + arguments + ", PATH "
                 + checkSees.get("PATH") + "; loader " + program + ", its PATH " + windowsPath + ", in " + directory,
-                loads, answer, check, 0);
+                load.loads(), load.words(), check, 0);
     }
 
     /** The path wine's Z: drive gives a file of this system. */

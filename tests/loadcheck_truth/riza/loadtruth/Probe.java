@@ -3,7 +3,8 @@ package riza.loadtruth;
 /**
  * The real load on Linux, in a JVM of its own: System.load of the library by its path, as a
  * program that uses riza_ra makes it. Prints "loaded" (exit 0) or the error (exit 1); a crash
- * of the loader is any other status.
+ * of the loader is any other status. It is the tests' own, apart from the check's child load,
+ * so that the truth does not change with the check.
  */
 public final class Probe {
     private Probe() {

@@ -17,6 +17,7 @@ import java.util.ArrayList;
 import java.util.Comparator;
 import java.util.List;
 import java.util.Random;
+import java.util.function.Function;
 import java.util.Set;
 import java.util.stream.Stream;
 
@@ -31,6 +32,8 @@ final class Truth {
     static final Path LIBRARY = Path.of(environment("RIZA_TEST_LIBRARY"));
     static final Path SERVICES = Path.of(environment("RIZA_TEST_SERVICES"));
     static final String JAVA = environment("RIZA_TEST_JAVA");
+    /** The classes of the suite, the real loader's (Probe) among them; set only on Linux. */
+    static final String PROBE_CLASSES = System.getenv("RIZA_TEST_PROBE_CLASSES");
     private static final Path WORK = Path.of(environment("RIZA_TEST_WORK"));
     /** One line per case of this run: whether the check agreed, the loader's answer, the check's. */
     private static final Path VERDICTS = Path.of(environment("RIZA_TEST_VERDICTS"));
@@ -71,6 +74,33 @@ final class Truth {
         Path dir = Files.createTempDirectory(WORK, name.replaceAll("[^A-Za-z0-9_.-]+", "_") + "-");
         Files.setPosixFilePermissions(dir, PosixFilePermissions.fromString("rwxr-xr-x"));
         return dir;
+    }
+
+    /** A case's directory in the temporary directory, which every user can reach. */
+    static Path openCaseDirectory(String name) throws IOException {
+        Path dir = Files.createTempDirectory("riza-truth-" + name.replaceAll("[^A-Za-z0-9_.-]+", "_") + "-");
+        Files.setPosixFilePermissions(dir, PosixFilePermissions.fromString("rwxr-xr-x"));
+        return dir;
+    }
+
+    /** Copies of what a run needs, made where another user can read them. */
+    record Copies(String jar, String probeClasses, Path library, Path services) {
+    }
+
+    /** Copies in dir/built of the jar, the loader's class, riza_ra and the services. */
+    static Copies copiesIn(Path dir) throws IOException {
+        Path built = Files.createDirectories(dir.resolve("built"));
+        Path jar = Files.copy(Path.of(JAR), built.resolve(Path.of(JAR).getFileName()));
+        Path probe = Files.createDirectories(built.resolve("classes/riza/loadtruth"));
+        Files.copy(Path.of(PROBE_CLASSES, "riza/loadtruth/Probe.class"), probe.resolve("Probe.class"));
+        Path library = Files.copy(LIBRARY, built.resolve(LIBRARY.getFileName()));
+        Path services = Files.createDirectories(built.resolve("services"));
+        try (Stream<Path> files = Files.list(SERVICES)) {
+            for (Path file : files.filter(Files::isRegularFile).toList()) {
+                Files.copy(file, services.resolve(file.getFileName()));
+            }
+        }
+        return new Copies(jar.toString(), built.resolve("classes").toString(), library, services);
     }
 
     /** Removes a case's directory, its locked parts too; a failing case's stays as evidence. */
@@ -115,10 +145,63 @@ final class Truth {
         return services;
     }
 
+    /** One run of the real loader. */
+    interface LoadRun {
+        Runs.Outcome run() throws IOException, InterruptedException;
+    }
+
+    /** The real loader's answer: whether it loaded every time, in words, and its last run. */
+    record Answer(boolean loads, String words, Runs.Outcome last) {
+    }
+
+    /**
+     * Loads up to tries times, and stops at the first run that does not print "loaded": a
+     * library loads when it loads every time. failure words that run.
+     */
+    static Answer load(int tries, LoadRun once, Function<Runs.Outcome, String> failure)
+            throws IOException, InterruptedException {
+        Runs.Outcome last = null;
+        int loaded = 0;
+        while (loaded < tries) {
+            last = once.run();
+            if (last.status() != 0 || !last.stdout().strip().equals("loaded")) {
+                break;
+            }
+            loaded++;
+        }
+        boolean loads = loaded == tries;
+        String words = loads ? "loaded " + loaded + " times"
+                : (loaded > 0 ? "loaded " + loaded + " times, then " : "") + failure.apply(last);
+        return new Answer(loads, words, last);
+    }
+
+    /** How many more loads decide a library that loaded every time but the check refuses. */
+    private static final int MORE_LOADS = 25;
+
+    /**
+     * When the check says "fix first" for a library that loaded every time, more loads decide:
+     * one that fails shows a library that does not load reliably (a loader reading past a table,
+     * say), which the check is right to refuse.
+     */
+    static Answer confirm(Answer answer, Runs.Outcome check, LoadRun once, Function<Runs.Outcome, String> failure)
+            throws IOException, InterruptedException {
+        if (!answer.loads() || check.status() == 0) {
+            return answer;
+        }
+        Answer more = load(MORE_LOADS, once, failure);
+        return new Answer(more.loads(), answer.words() + "; of " + MORE_LOADS + " more, " + more.words(),
+                answer.last());
+    }
+
     /** Runs the check: java -Xmx32m -jar JAR ARGS..., on the JVM of the leg. */
     static Runs.Outcome check(List<String> arguments, Runs.Setting setting, long limitMillis)
             throws IOException, InterruptedException {
-        List<String> command = new ArrayList<>(List.of(JAVA, "-Xmx32m", "-jar", JAR));
+        return check(JAR, arguments, setting, limitMillis);
+    }
+
+    static Runs.Outcome check(String jar, List<String> arguments, Runs.Setting setting, long limitMillis)
+            throws IOException, InterruptedException {
+        List<String> command = new ArrayList<>(List.of(JAVA, "-Xmx32m", "-jar", jar));
         command.addAll(arguments);
         return Runs.run(command, setting, limitMillis + 10_000);
     }
@@ -157,6 +240,15 @@ final class Truth {
     private static synchronized void record(String line) throws IOException {
         Files.writeString(VERDICTS, line.replace('\n', ' ') + "\n", StandardCharsets.UTF_8,
                 StandardOpenOption.CREATE, StandardOpenOption.APPEND);
+    }
+
+    /** A FIFO at path: opening it to read blocks until a writer comes. */
+    static Path fifo(Path path) throws IOException, InterruptedException {
+        Process mkfifo = new ProcessBuilder("mkfifo", path.toString()).inheritIO().start();
+        if (mkfifo.waitFor() != 0) {
+            throw new IOException("mkfifo " + path + " failed");
+        }
+        return path;
     }
 
     /** The file grown to size with a hole: it takes no disk. */

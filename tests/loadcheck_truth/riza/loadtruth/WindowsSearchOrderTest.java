@@ -9,6 +9,7 @@ import java.util.List;
 import java.util.Map;
 import java.util.stream.Stream;
 
+import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.MethodSource;
@@ -22,6 +23,11 @@ import org.junit.jupiter.params.provider.MethodSource;
  * place and a whole one in another, which shows which place comes first.
  */
 class WindowsSearchOrderTest {
+    @BeforeAll
+    static void prepareWine() throws Exception {
+        PeLoads.prepareWine();
+    }
+
     /** How the check is told the home of the JVM that will load riza_ra: its bin is the program's directory. */
     private static final String JAVA_HOME_OPTION = "--java-home";
 
