@@ -152,6 +152,12 @@ public final class LoadCheck {
         } catch (IOException | FileWindow.Unreadable unreadable) {
             return report.unfinished("riza_ra: " + rizaPath + " cannot be read: " + unreadable.getMessage());
         }
+        // LoadLibrary of a file its header does not mark an executable DLL binds none of its imports.
+        if (riza.format == Library.Format.PE && ((riza.peCharacteristics & 0x0002) == 0
+                || (riza.peCharacteristics & 0x2000) == 0)) {
+            return damaged("its COFF header does not mark it an executable DLL (Characteristics 0x"
+                    + Integer.toHexString(riza.peCharacteristics) + ")", riza.kind());
+        }
         if (riza.neededUnreadable != null) {
             return damaged(riza.neededUnreadable, riza.kind());
         }
@@ -313,9 +319,7 @@ public final class LoadCheck {
             return;
         }
         report.line(name + ": " + service1.library.kind() + ", as riza_ra");
-        for (String note : service1.library.notes) {
-            report.line(name + ": note: " + note);
-        }
+        notes(name, service1.library);
         checkOperations(name, service1, wanted);
     }
 
@@ -354,9 +358,11 @@ public final class LoadCheck {
         } else {
             report.line(name + ": " + lib.kind() + ", as riza_ra");
         }
+        notes(name, lib);
         if (checkOperations(name, service1, wanted)) {
             checkRuntime(name, lib, wanted, frees);
         }
+        checkDllsOf(name, lib);
     }
 
     /**
@@ -365,28 +371,71 @@ public final class LoadCheck {
      * only on Windows itself, where the check can see whether it is installed).
      */
     private void checkOtherDlls() {
+        checkDllsOf("riza_ra", riza);
+    }
+
+    /**
+     * The DLLs a library imports that the check can look for (not a service, not Windows' own,
+     * no API set, no C runtime off Windows): each must be found, and export what is imported.
+     */
+    private void checkDllsOf(String who, Library library) {
         WindowsSearch windows = (WindowsSearch) search;
-        for (String dll : riza.imports.keySet()) {
-            String name = dll.toLowerCase(java.util.Locale.ROOT);
+        for (Map.Entry<String, List<Library.Import>> imported : library.imports.entrySet()) {
+            String dll = imported.getKey();
+            String lower = dll.toLowerCase(java.util.Locale.ROOT);
             if (Operations.SERVICES.stream().anyMatch(service -> (service + ".dll").equalsIgnoreCase(dll))
-                    || WindowsSearch.isApiSet(dll) || windows.isKnownDll(name) || WindowsSearch.isWindowsOwn(name)
+                    || WindowsSearch.isApiSet(dll) || windows.isKnownDll(lower) || WindowsSearch.isWindowsOwn(lower)
                     || (CRuntimes.isRuntime(dll) && !Jvm.onWindows())) {
                 continue;
             }
-            Search.Found result = search.find(dll, riza);
-            found.put(dll, result);
+            Search.Found result = found.containsKey(lower) ? found.get(lower) : search.find(dll, riza);
+            found.put(lower, result);
             if (result.path == null) {
-                report.line("riza_ra: imports from " + dll + ", which is not found"
-                        + (CRuntimes.isRuntime(dll) ? "" : ", and is none of its services"));
-                report.placementFix(CRuntimes.isRuntime(dll) ? "install " + dll + ", the C runtime riza_ra is built on"
-                        + " (or use the riza_ra.dll built for one this system has)"
-                        : "riza_ra imports from " + dll + ", which is not found: take riza_ra again from its archive");
-            } else if (result.stops != null) {
+                report.line(who + ": imports from " + dll + ", which is not found"
+                        + (who.equals("riza_ra") && !CRuntimes.isRuntime(dll) ? ", and is none of its services" : ""));
+                report.placementFix(CRuntimes.isRuntime(dll)
+                        ? "install " + dll + ", the C runtime " + who + " is built on" + (who.equals("riza_ra")
+                                ? " (or use the riza_ra.dll built for one this system has)" : "")
+                        : who.equals("riza_ra") ? "riza_ra imports from " + dll + ", which is not found: take riza_ra again"
+                                + " from its archive"
+                        : "put " + dll + " where Windows finds it: " + who + " imports from it");
+                continue;
+            }
+            if (result.stops != null) {
                 report.line(dll + ": found " + result.path);
                 report.line(dll + ": the loader stops at it: " + result.stops);
-                report.placementFix("replace or remove " + result.path + ": the loader takes it for " + dll
-                        + " and fails (" + result.stops + ")");
+                String fix = "replace or remove " + result.path + ": the loader takes it for " + dll + " and fails ("
+                        + result.stops + ")";
+                if (result.damaged) {
+                    report.fix(Report.Weight.SERVICE, fix);
+                } else {
+                    report.placementFix(fix);
+                }
+                continue;
             }
+            List<String> lacking = new ArrayList<>();
+            try {
+                for (Library.Import name : imported.getValue()) {
+                    if (!result.library.exports(name)) {
+                        lacking.add(name.name);
+                    }
+                }
+            } catch (Damaged damaged) {
+                report.line(dll + ": damaged: " + damaged.getMessage());
+                report.fix(Report.Weight.SERVICE, "replace " + result.path + ": it is damaged (" + damaged.getMessage() + ")");
+                continue;
+            }
+            if (!lacking.isEmpty()) {
+                report.line(dll + ": " + result.path + " does not export " + String.join(", ", lacking) + ", which " + who
+                        + " imports from it");
+                report.placementFix(dll + " must export " + String.join(", ", lacking) + ": " + who + " imports it");
+            }
+        }
+    }
+
+    private void notes(String name, Library library) {
+        for (String note : library.notes) {
+            report.line(name + ": note: " + note);
         }
     }
 
