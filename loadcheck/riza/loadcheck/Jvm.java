@@ -122,8 +122,8 @@ final class Jvm {
             Class<?> handles = Class.forName("java.lang.ProcessHandle");
             Object current = handles.getMethod("current").invoke(null);
             Object info = handles.getMethod("info").invoke(current);
-            Method command = info.getClass().getMethod("command");
-            command.setAccessible(true);
+            // By the public interface: the class of info is java.base's own.
+            Method command = Class.forName("java.lang.ProcessHandle$Info").getMethod("command");
             Optional<?> path = (Optional<?>) command.invoke(info);
             if (path.isPresent()) {
                 return path.get().toString();

@@ -50,6 +50,10 @@ final class Library implements Closeable {
 
     /** ELF: DT_NEEDED, DT_RPATH and DT_RUNPATH entries (null when absent), DF_1_NODEFLIB. */
     final List<String> needed = new ArrayList<>();
+    /** PE: why the loader binds none of its imports, or null. */
+    String importsUnbound;
+    /** PE: the COFF header's Characteristics. */
+    int peCharacteristics;
     /** ELF: why a DT_NEEDED name could not be read, or null. */
     String neededUnreadable;
     List<String> rpath;

@@ -152,6 +152,12 @@ public final class LoadCheck {
         } catch (IOException | FileWindow.Unreadable unreadable) {
             return report.unfinished("riza_ra: " + rizaPath + " cannot be read: " + unreadable.getMessage());
         }
+        // LoadLibrary of a file its header does not mark an executable DLL binds none of its imports.
+        if (riza.format == Library.Format.PE && ((riza.peCharacteristics & 0x0002) == 0
+                || (riza.peCharacteristics & 0x2000) == 0)) {
+            return damaged("its COFF header does not mark it an executable DLL (Characteristics 0x"
+                    + Integer.toHexString(riza.peCharacteristics) + ")", riza.kind());
+        }
         if (riza.neededUnreadable != null) {
             return damaged(riza.neededUnreadable, riza.kind());
         }
@@ -206,7 +212,7 @@ public final class LoadCheck {
                 blocker = binding.blocker;
             }
         }
-        Integer unfinished = checkJvm();
+        Integer unfinished = new JvmCheck(report, jvm, riza, rizaPath, arguments.searchDirs, found, blocker, suspect).check();
         return unfinished != null ? unfinished : report.result();
     }
 
@@ -313,9 +319,7 @@ public final class LoadCheck {
             return;
         }
         report.line(name + ": " + service1.library.kind() + ", as riza_ra");
-        for (String note : service1.library.notes) {
-            report.line(name + ": note: " + note);
-        }
+        notes(name, service1.library);
         checkOperations(name, service1, wanted);
     }
 
@@ -354,9 +358,11 @@ public final class LoadCheck {
         } else {
             report.line(name + ": " + lib.kind() + ", as riza_ra");
         }
+        notes(name, lib);
         if (checkOperations(name, service1, wanted)) {
             checkRuntime(name, lib, wanted, frees);
         }
+        checkDllsOf(name, lib);
     }
 
     /**
@@ -365,28 +371,71 @@ public final class LoadCheck {
      * only on Windows itself, where the check can see whether it is installed).
      */
     private void checkOtherDlls() {
+        checkDllsOf("riza_ra", riza);
+    }
+
+    /**
+     * The DLLs a library imports that the check can look for (not a service, not Windows' own,
+     * no API set, no C runtime off Windows): each must be found, and export what is imported.
+     */
+    private void checkDllsOf(String who, Library library) {
         WindowsSearch windows = (WindowsSearch) search;
-        for (String dll : riza.imports.keySet()) {
-            String name = dll.toLowerCase(java.util.Locale.ROOT);
+        for (Map.Entry<String, List<Library.Import>> imported : library.imports.entrySet()) {
+            String dll = imported.getKey();
+            String lower = dll.toLowerCase(java.util.Locale.ROOT);
             if (Operations.SERVICES.stream().anyMatch(service -> (service + ".dll").equalsIgnoreCase(dll))
-                    || WindowsSearch.isApiSet(dll) || windows.isKnownDll(name) || WindowsSearch.isWindowsOwn(name)
+                    || WindowsSearch.isApiSet(dll) || windows.isKnownDll(lower) || WindowsSearch.isWindowsOwn(lower)
                     || (CRuntimes.isRuntime(dll) && !Jvm.onWindows())) {
                 continue;
             }
-            Search.Found result = search.find(dll, riza);
-            found.put(dll, result);
+            Search.Found result = found.containsKey(lower) ? found.get(lower) : search.find(dll, riza);
+            found.put(lower, result);
             if (result.path == null) {
-                report.line("riza_ra: imports from " + dll + ", which is not found"
-                        + (CRuntimes.isRuntime(dll) ? "" : ", and is none of its services"));
-                report.placementFix(CRuntimes.isRuntime(dll) ? "install " + dll + ", the C runtime riza_ra is built on"
-                        + " (or use the riza_ra.dll built for one this system has)"
-                        : "riza_ra imports from " + dll + ", which is not found: take riza_ra again from its archive");
-            } else if (result.stops != null) {
+                report.line(who + ": imports from " + dll + ", which is not found"
+                        + (who.equals("riza_ra") && !CRuntimes.isRuntime(dll) ? ", and is none of its services" : ""));
+                report.placementFix(CRuntimes.isRuntime(dll)
+                        ? "install " + dll + ", the C runtime " + who + " is built on" + (who.equals("riza_ra")
+                                ? " (or use the riza_ra.dll built for one this system has)" : "")
+                        : who.equals("riza_ra") ? "riza_ra imports from " + dll + ", which is not found: take riza_ra again"
+                                + " from its archive"
+                        : "put " + dll + " where Windows finds it: " + who + " imports from it");
+                continue;
+            }
+            if (result.stops != null) {
                 report.line(dll + ": found " + result.path);
                 report.line(dll + ": the loader stops at it: " + result.stops);
-                report.placementFix("replace or remove " + result.path + ": the loader takes it for " + dll
-                        + " and fails (" + result.stops + ")");
+                String fix = "replace or remove " + result.path + ": the loader takes it for " + dll + " and fails ("
+                        + result.stops + ")";
+                if (result.damaged) {
+                    report.fix(Report.Weight.SERVICE, fix);
+                } else {
+                    report.placementFix(fix);
+                }
+                continue;
             }
+            List<String> lacking = new ArrayList<>();
+            try {
+                for (Library.Import name : imported.getValue()) {
+                    if (!result.library.exports(name)) {
+                        lacking.add(name.name);
+                    }
+                }
+            } catch (Damaged damaged) {
+                report.line(dll + ": damaged: " + damaged.getMessage());
+                report.fix(Report.Weight.SERVICE, "replace " + result.path + ": it is damaged (" + damaged.getMessage() + ")");
+                continue;
+            }
+            if (!lacking.isEmpty()) {
+                report.line(dll + ": " + result.path + " does not export " + String.join(", ", lacking) + ", which " + who
+                        + " imports from it");
+                report.placementFix(dll + " must export " + String.join(", ", lacking) + ": " + who + " imports it");
+            }
+        }
+    }
+
+    private void notes(String name, Library library) {
+        for (String note : library.notes) {
+            report.line(name + ": note: " + note);
         }
     }
 
@@ -495,146 +544,6 @@ public final class LoadCheck {
                     + (CRuntimes.isBuilt(runtime) ? "use the riza_ra.dll built with RIZA_WINDOWS_CRT=" + value
                        : "no build of riza_ra frees with " + runtime));
         }
-    }
-
-    /** Whether the JVM can load the library, and a real load in a child JVM. */
-    private Integer checkJvm() {
-        Library.Format format = riza.format;
-        if (!jvm.isFor(format)) {
-            String system = format == Library.Format.PE ? "Windows" : "Linux";
-            String on = jvm.named ? (jvm.windows ? "Windows" : "Linux") : System.getProperty("os.name");
-            report.line((jvm.named ? "the JVM at " + jvm.home : "this JVM") + ": on " + on + ", not " + system
-                    + ": riza_ra was read as a file, not loaded");
-            if (jvm.named) {
-                report.fix(Report.Weight.JVM, "name a " + system + " JVM with --java-home, or take riza_ra from the "
-                        + Jvm.archiveFor(jvm.windows ? Library.Format.PE : Library.Format.ELF,
-                                jvm.machineFor(jvm.windows ? Library.Format.PE : Library.Format.ELF)) + " archive");
-            }
-            return null;
-        }
-        String machine = jvm.machineFor(format);
-        String described = jvm.describe(format);
-        if (machine.equals(riza.machine) && jvm.bits == riza.bits) {
-            report.line(described + ": can load riza_ra");
-        } else {
-            report.line(described + ": cannot load a " + riza.bits + "-bit " + riza.machine + " library");
-            report.fix(Report.Weight.JVM, "run a " + riza.bits + "-bit " + riza.machine + " JVM, or take riza_ra from the "
-                    + Jvm.archiveFor(format, machine) + " archive");
-        }
-        if (!jvm.runsHere()) {
-            report.line(described + ": not on this system: riza_ra was read as a file, not loaded");
-            return null;
-        }
-        String variable = format == Library.Format.PE ? "PATH" : "LD_LIBRARY_PATH";
-        String value = arguments.searchDirs.isEmpty() ? null
-                : String.join(format == Library.Format.PE ? ";" : ":", arguments.searchDirs);
-        String shown = value != null ? value : System.getenv(variable);
-        String with = "load in a child JVM with " + variable + (shown == null ? " unset" : "=" + shown);
-        if (blocker != null) {
-            report.line(with + ": not tried: " + blocker + " would block its loader");
-            return null;
-        }
-        ChildLaunch.Outcome outcome = ChildLaunch.load(jvm, rizaPath, variable, value,
-                suspect != null ? suspect : rizaPath);
-        if (outcome.unstarted) {
-            report.line(with + ": " + outcome.failure);
-            return report.unfinished(outcome.failure);
-        }
-        if (outcome.crashed && outcome.inLoader && suspect == null) {
-            suspect = crashedOn(variable, value);
-            outcome.failure = outcome.crash(suspect != null ? suspect : rizaPath + " or a library it needs");
-        }
-        report.line(with + ": " + (outcome.loaded ? "loaded" : outcome.failure));
-        if (outcome.crashed && outcome.inLoader) {
-            report.fix(Report.Weight.SERVICE, suspect == null
-                    ? "the child JVM's loader crashed loading riza_ra and what it needs, though none of them crashed it"
-                            + " alone: take riza_ra and its services again (a damaged one reads past its own memory)"
-                    : (suspect.equals(rizaPath) ? "take riza_ra again from its archive: " : "replace " + suspect + ": ")
-                            + "the child JVM's loader crashed on it (the file is damaged)");
-        } else if (!outcome.loaded) {
-            report.fix(Report.Weight.SERVICE, "the load failed: " + outcome.failure);
-            return null;
-        }
-        if (!outcome.loaded) {
-            return null;
-        }
-        compareBound(outcome.bound);
-        if (report.dropPlacementFixes()) {
-            report.line("load in a child JVM: the loader found what it needs, so what the lines above say"
-                    + " of where the services are is not what it did");
-        }
-        return null;
-    }
-
-    /**
-     * The file the child's loader crashed on: each library found, loaded alone in a child of its
-     * own; riza_ra itself when none of them crashes so and it crashes again; null when nothing
-     * crashes again (a damaged file whose stray reads land on what lies beside it).
-     */
-    private String crashedOn(String variable, String value) {
-        for (Search.Found result : found.values()) {
-            if (result.library == null || result.path == null) {
-                continue;
-            }
-            ChildLaunch.Outcome alone = ChildLaunch.load(jvm, new File(result.path).getAbsolutePath(), variable, value,
-                    result.path, false);
-            if (alone.crashed && alone.inLoader) {
-                return result.path;
-            }
-        }
-        ChildLaunch.Outcome alone = ChildLaunch.load(jvm, rizaPath, variable, value, rizaPath, false);
-        return alone.crashed && alone.inLoader ? rizaPath : null;
-    }
-
-    /** A static found line that disagrees with the file the child's loader bound is a finding. */
-    private void compareBound(List<String> bound) {
-        if (bound.isEmpty()) {
-            return;
-        }
-        List<String> real = new ArrayList<>();
-        for (String file : bound) {
-            real.add(realPath(Paths.get(file)).toString());
-        }
-        for (Map.Entry<String, Search.Found> entry : found.entrySet()) {
-            String name = entry.getKey();
-            Search.Found result = entry.getValue();
-            String staticPath = result.path == null ? null : realPath(Paths.get(result.path)).toString();
-            if (staticPath != null && real.contains(staticPath)) {
-                continue;
-            }
-            String took = boundAs(name, real);
-            if (took == null) {
-                continue;
-            }
-            report.line(name + ": the child JVM's loader bound " + took + (result.path == null
-                    ? ", which the search above did not find" : ", not " + result.path + " as found above"));
-        }
-    }
-
-    /** The bound file that is the library of that name: by its file name, else by its DT_SONAME. */
-    private static String boundAs(String name, List<String> bound) {
-        for (String file : bound) {
-            if (new File(file).getName().equals(name)) {
-                return file;
-            }
-        }
-        for (String file : bound) {
-            Path path = Paths.get(file);
-            if (FileKind.of(path) != FileKind.REGULAR) {
-                continue;
-            }
-            try (FileWindow window = FileWindow.open(path)) {
-                if (Elf.is(window)) {
-                    Library library = Elf.read(window);
-                    if (name.equals(library.soname)) {
-                        return file;
-                    }
-                }
-            } catch (IOException | RuntimeException unreadable) {
-                // Not this one.
-            }
-        }
-        return null;
     }
 
     private static String onLibraryPath() {

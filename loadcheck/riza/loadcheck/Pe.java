@@ -13,6 +13,11 @@ import java.util.List;
  */
 final class Pe {
     private static final int RT_VERSION = 16;
+    private static final long PAGE = 0x1000;
+    /** The names C and C++ compilers give what a DLL exports (MSVC's decorations, GCC's mangling). */
+    private static final java.util.regex.Pattern SYMBOL = java.util.regex.Pattern.compile("[A-Za-z0-9_?@$.<>]+");
+    /** A file name Windows can open: no control character, none of its reserved ones. */
+    private static final java.util.regex.Pattern FILE_NAME = java.util.regex.Pattern.compile("[^\\x00-\\x1f<>:\"/\\\\|?*]+");
     /** No table the loader walks is this long in a real DLL: longer is a damaged one. */
     private static final int LONGEST_WALK = 1 << 16;
 
@@ -20,6 +25,7 @@ final class Pe {
     private final long headersSize;
     private final List<long[]> sections = new ArrayList<>();
     private final List<String> sectionNames = new ArrayList<>();
+
     private final boolean wide;
 
     private static final int VIRTUAL_SIZE = 0;
@@ -72,6 +78,8 @@ final class Pe {
             throw new Damaged("its machine (" + machine + ") and its optional header (" + (wide ? "PE32+" : "PE32")
                     + ") disagree");
         }
+        int characteristics = file.u16(coff + 18);
+        long imageSize = file.u32(optional + 56);
         long headersSize = file.u32(optional + 60);
         long directoryCount = Math.min(file.u32(optional + (wide ? 108 : 92)), (optionalSize - fixed) / 8);
         long directories = optional + fixed;
@@ -79,6 +87,8 @@ final class Pe {
         Pe pe = new Pe(file, Math.min(headersSize, file.size()), wide);
         long table = optional + optionalSize;
         file.require(table, 40L * sectionCount, "its section table (" + sectionCount + " sections)");
+        long needed = 0;
+        List<String> cutNotes = new ArrayList<>();
         for (int i = 0; i < sectionCount; i++) {
             long header = table + 40L * i;
             String name = file.cString(header, header + 8);
@@ -89,13 +99,52 @@ final class Pe {
             long address = file.u32(header + 12);
             long rawSize = file.u32(header + 16);
             long rawOffset = file.u32(header + 20);
-            if (rawSize > 0 && !file.holds(rawOffset, rawSize)) {
-                throw new Damaged("the data of its section " + (i + 1) + " of " + sectionCount
-                        + (name.isEmpty() || name.startsWith("/") ? "" : " (" + name + ")")
-                        + " runs past the end of the file (the file was cut, or the section table is wrong)");
+            String named = "section " + (i + 1) + " of " + sectionCount
+                    + (name.isEmpty() || name.startsWith("/") ? "" : " (" + name + ")");
+            // As the loader maps it: the section's pages; from the file, its raw data in whole
+            // 512-byte sectors, no more than those pages.
+            long pages = roundUp(virtualSize != 0 ? virtualSize : rawSize, PAGE);
+            long sectors = roundUp(rawSize + (rawOffset & 0x1ff), 0x200);
+            long fromFile = Math.min(sectors, pages);
+            needed = Math.max(needed, address + pages);
+            if (rawOffset != 0 && fromFile > 0) {
+                if (rawOffset >= file.size()) {
+                    throw new Damaged("the data of its " + named + " starts past the end of the file (the file was cut, or"
+                            + " the section table is wrong)");
+                }
+                if (rawSize > file.size()) {
+                    throw new Damaged("its " + named + " claims more data (0x" + Long.toHexString(rawSize) + " bytes) than"
+                            + " the file holds");
+                }
+                long end = (rawOffset & ~0x1ffL) + fromFile;
+                if (end > roundUp(file.size(), 0x200)) {
+                    throw new Damaged("the data of its " + named + " runs past the end of the file (the file was cut, or the"
+                            + " section table is wrong)");
+                }
+                if (rawOffset + Math.min(rawSize, pages) > file.size()) {
+                    cutNotes.add("the data of its " + named + " runs past the end of the file, inside its last sector: it"
+                            + " loads, with zeros there (the file was cut)");
+                }
             }
-            pe.sections.add(new long[] {virtualSize, address, rawSize, rawOffset});
+            pe.sections.add(new long[] {virtualSize, address, Math.min(rawSize, Math.max(0, file.size() - rawOffset)),
+                rawOffset});
             pe.sectionNames.add(name);
+        }
+        if (roundUp(imageSize, PAGE) < needed || imageSize == 0) {
+            throw new Damaged("its SizeOfImage (0x" + Long.toHexString(imageSize) + ") is smaller than its sections need"
+                    + " (0x" + Long.toHexString(needed) + ")");
+        }
+        if (!wide && imageSize >= 1L << 31) {
+            throw new Damaged("its SizeOfImage (0x" + Long.toHexString(imageSize) + ") is more than a 32-bit process can"
+                    + " map");
+        }
+        String unbound = null;
+        if (directoryCount < 2 && optionalSize >= fixed + 16 * 8) {
+            unbound = "its NumberOfRvaAndSizes (" + directoryCount + ") leaves out its import directory: the loader binds"
+                    + " none of its imports";
+        } else if (pe.directory(directories, directoryCount, 1) == null
+                && pe.directory(directories, directoryCount, 12) != null) {
+            unbound = "it has an import address table but no import directory: the loader binds none of its imports";
         }
 
         Library.Exports exports;
@@ -111,6 +160,9 @@ final class Pe {
             };
         }
         Library library = new Library(Library.Format.PE, machine, wide ? 64 : 32, file, exports);
+        library.notes.addAll(cutNotes);
+        library.peCharacteristics = characteristics;
+        library.importsUnbound = unbound;
         if (exportsUnreadable != null) {
             library.notes.add("its export table cannot be read (" + exportsUnreadable + "): it loads, but the JVM will not"
                     + " find its native methods in it");
@@ -124,6 +176,15 @@ final class Pe {
             library.versionUnknown = "its version resource cannot be read";
         }
         return library;
+    }
+
+    /** A name as the report shows it, each byte outside printable ASCII as \\xNN. */
+    static String printable(String name) {
+        StringBuilder text = new StringBuilder();
+        for (char c : name.toCharArray()) {
+            text.append(c >= 0x20 && c < 0x7f ? String.valueOf(c) : String.format("\\x%02x", (int) c));
+        }
+        return text.toString();
     }
 
     private static String sectionName(FileWindow file, long header) {
@@ -159,6 +220,10 @@ final class Pe {
         }
     }
 
+    private static long roundUp(long value, long unit) {
+        return (value + unit - 1) & -unit;
+    }
+
     /** A data directory: its address and size, or null when the header has none or it is empty. */
     private long[] directory(long directories, long count, int index) {
         if (index >= count) {
@@ -185,6 +250,17 @@ final class Pe {
             }
         }
         throw new Damaged(what + " lies outside the data of its sections");
+    }
+
+    /** Whether rva lies in a section's pages past the file bytes it has: zeros to the loader. */
+    private boolean inZeros(long rva) {
+        for (long[] section : sections) {
+            long size = section[VIRTUAL_SIZE] != 0 ? section[VIRTUAL_SIZE] : section[RAW_SIZE];
+            if (rva >= section[ADDRESS] + section[RAW_SIZE] && rva < section[ADDRESS] + size) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /** The end of the file data that holds the byte at rva, to bound a string there. */
@@ -231,6 +307,9 @@ final class Pe {
             if (dll.isEmpty()) {
                 throw new Damaged("the name of a DLL it imports from is empty");
             }
+            if (!FILE_NAME.matcher(dll).matches()) {
+                throw new Damaged("it imports from " + printable(dll) + ", a name no DLL has");
+            }
             List<Library.Import> names = new ArrayList<>();
             long table = lookup != 0 ? lookup : thunks;
             for (long n = 0; ; n++) {
@@ -254,6 +333,9 @@ final class Pe {
                 String name = string((entry & 0x7fffffffL) + 2, "the name of an import from " + dll);
                 if (name.isEmpty()) {
                     throw new Damaged("an import from " + dll + " has an empty name");
+                }
+                if (!SYMBOL.matcher(name).matches()) {
+                    throw new Damaged("it imports " + printable(name) + " from " + dll + ", a name no DLL exports");
                 }
                 names.add(new Library.Import(name, file.u16(hintName), false));
             }
@@ -335,14 +417,23 @@ final class Pe {
             if (blocks > LONGEST_WALK) {
                 throw new Damaged("its base relocations have no end");
             }
+            if (inZeros(directory[0] + at)) {
+                return; // the zeros of a section cut inside its last sector: no more blocks
+            }
             long block = offset(directory[0] + at, 8, "its base relocations");
             long size = file.u32(block + 4);
+            if (size == 0) {
+                return; // the loader stops at an empty block
+            }
             if (size < 8 || size > end - at || size % 2 != 0) {
                 throw new Damaged("a block of its base relocations has a wrong size (" + size + ")");
             }
-            long entries = offset(directory[0] + at + 8, size - 8, "its base relocations");
             for (long e = 0; e < (size - 8) / 2; e++) {
-                int type = file.u16(entries + 2 * e) >>> 12;
+                long entry = directory[0] + at + 8 + 2 * e;
+                if (inZeros(entry)) {
+                    break; // zeros: padding entries, to the end of the block
+                }
+                int type = file.u16(offset(entry, 2, "its base relocations")) >>> 12;
                 if (type != 0 && type != 1 && type != 2 && type != 3 && type != 4 && type != 10) {
                     throw new Damaged("its base relocations hold one of unknown type " + type);
                 }

@@ -177,6 +177,11 @@ final class WindowsSearch extends Search {
         }
         try {
             found.library = read(path);
+            if (found.library.importsUnbound != null) {
+                found.stops = "damaged: " + found.library.importsUnbound;
+                found.damaged = true;
+                found.library = null;
+            }
         } catch (Damaged damaged) {
             found.stops = "damaged: " + damaged.getMessage();
             found.damaged = true;

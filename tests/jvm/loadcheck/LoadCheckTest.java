@@ -971,14 +971,27 @@ class LoadCheckTest {
     /** Before, each of these: "result: will load" (exit 0), or a usage error (exit 2) for e_lfanew. */
     static Stream<Arguments> peDamage() {
         return Stream.of(
-                arguments("cut inside its last section", (PeDamage) pe -> pe.cutInsideLastSection(),
+                arguments("cut at its last section's data", (PeDamage) pe -> pe.cutAtLastSection(0),
+                        "damaged: the data of its section {count} of {count} (.reloc) starts past the end of the file (the"
+                        + " file was cut, or the section table is wrong)"),
+                arguments("its last section's data a sector longer than the file", (PeDamage) pe -> {
+                    int last = pe.section(pe.sectionCount() - 1);
+                    pe.setInt(last + 8, 0);
+                    pe.setInt(last + 16, pe.bytes.length - pe.buffer.getInt(last + 20) + 0x200);
+                },
                         "damaged: the data of its section {count} of {count} (.reloc) runs past the end of the file (the"
                         + " file was cut, or the section table is wrong)"),
+                arguments("a section's data larger than the file", (PeDamage) pe -> pe.setInt(pe.section(1) + 16, -1),
+                        "damaged: its section 2 of {count} (.rdata) claims more data (0xffffffff bytes) than the file holds"),
+                arguments("a SizeOfImage of 0", (PeDamage) pe -> pe.setInt(pe.optional() + 56, 0),
+                        "damaged: its SizeOfImage (0x0) is smaller than its sections need (0x{needed})"),
+                arguments("no DLL in its Characteristics", (PeDamage) pe -> pe.setHalf(pe.coff() + 18, 0),
+                        "damaged: its COFF header does not mark it an executable DLL (Characteristics 0x0)"),
                 arguments("a section count past the file", (PeDamage) pe -> pe.setHalf(pe.coff() + 2, 0xffff),
                         "damaged: its section table (65535 sections) runs past the end of the file"),
                 arguments("a section's data past the file", (PeDamage) pe -> pe.setInt(pe.section(0) + 20, 0x7fff0000),
-                        "damaged: the data of its section 1 of {count} (.text) runs past the end of the file (the file was"
-                        + " cut, or the section table is wrong)"),
+                        "damaged: the data of its section 1 of {count} (.text) starts past the end of the file (the file"
+                        + " was cut, or the section table is wrong)"),
                 arguments("e_lfanew outside the file", (PeDamage) pe -> pe.setInt(0x3c, pe.bytes.length + 16),
                         "damaged: its PE header (at e_lfanew 0x{past}) lies past the end of the file"));
     }
@@ -989,16 +1002,31 @@ class LoadCheckTest {
     void aDamagedDllIsDamaged(String name, PeDamage damage, String what) throws Exception {
         Path dll = caseDirectory("pe-damage").resolve("riza_ra.dll");
         PeFile pe = new PeFile(Files.readAllBytes(Path.of(FIXTURES, "pe-x86-ok", "riza_ra.dll")));
-        String count = String.valueOf(pe.sectionCount());
+        String said = what.replace("{count}", String.valueOf(pe.sectionCount()))
+                .replace("{needed}", Long.toHexString(pe.imageNeeds()))
+                .replace("{past}", Integer.toHexString(pe.bytes.length + 16));
         damage.apply(pe);
         Files.write(dll, pe.bytes);
         Run run = check(new Setting().args(dll.toString(), FIXTURES + "/pe-x86-ok"));
 
-        String said = what.replace("{count}", count).replace("{past}", Integer.toHexString(pe.bytes.length + 16));
         String kind = name.startsWith("e_lfanew") ? "PE" : "PE 32-bit x86";
         assertReport(run, 1, "riza_ra: " + dll + ": " + kind + ", " + said,
                 "result: fix first: riza_ra at " + dll + " is damaged (" + said.substring("damaged: ".length())
                         + "): take it again from its archive");
+    }
+
+    /** Cut inside its last 512-byte sector, a DLL loads: the loader reads whole sectors and pads with zeros. */
+    @Test
+    void aDllCutInsideItsLastSectorLoadsWithANote() throws Exception {
+        PeFile pe = new PeFile(Files.readAllBytes(Path.of(FIXTURES, "pe-x86-ok", "riza_ra.dll")));
+        String count = String.valueOf(pe.sectionCount());
+        pe.cutAtLastSection(8);
+        Path dll = caseDirectory("pe-cut-sector").resolve("riza_ra.dll");
+        Files.write(dll, pe.bytes);
+        Run run = check(new Setting().args(dll.toString(), FIXTURES + "/pe-x86-ok"));
+
+        assertReport(run, 0, "riza_ra: note: the data of its section " + count + " of " + count + " (.reloc) runs past the"
+                + " end of the file, inside its last sector: it loads, with zeros there (the file was cut)", "result: will load");
     }
 
     /** Before: "will load"; "exports all 0 operations" for the directory of 0. */
@@ -1490,7 +1518,7 @@ class LoadCheckTest {
 
         /**
          * The file with its section headers copied to its end and padded to count with copies
-         * of the dynamic symbol table's header, the count held in the first header.
+         * of the dynamic symbol table's header, the count in e_shnum.
          */
         byte[] withSectionHeaders(int count) {
             int table = (int) sectionHeaders();
@@ -1509,8 +1537,7 @@ class LoadCheckTest {
             }
             ElfFile elf = new ElfFile(grown);
             elf.setWord(wide ? 0x28 : 0x20, bytes.length);
-            elf.setHalf(wide ? 0x3c : 0x30, 0);
-            elf.setWord(bytes.length + (wide ? 0x20 : 0x14), count);
+            elf.setHalf(wide ? 0x3c : 0x30, count);
             return grown;
         }
     }
@@ -1561,17 +1588,22 @@ class LoadCheckTest {
             buffer.putInt(at, value);
         }
 
-        /** The file cut 8 bytes into the data of its last section that has any. */
-        void cutInsideLastSection() {
-            int cut = 0;
-            for (int i = 0; i < sectionCount(); i++) {
-                int raw = buffer.getInt(section(i) + 16);
-                if (raw > 8) {
-                    cut = buffer.getInt(section(i) + 20) + 8;
-                }
-            }
-            bytes = Arrays.copyOf(bytes, cut);
+        /** The file cut that many bytes after the start of its last section's data. */
+        void cutAtLastSection(int by) {
+            bytes = Arrays.copyOf(bytes, buffer.getInt(section(sectionCount() - 1) + 20) + by);
             buffer = ByteBuffer.wrap(bytes).order(ByteOrder.LITTLE_ENDIAN);
+        }
+
+        /** The end of the sections' pages: the least SizeOfImage. */
+        long imageNeeds() {
+            long needs = 0;
+            for (int i = 0; i < sectionCount(); i++) {
+                long virtual = buffer.getInt(section(i) + 8) & 0xffffffffL;
+                long raw = buffer.getInt(section(i) + 16) & 0xffffffffL;
+                needs = Math.max(needs, (buffer.getInt(section(i) + 12) & 0xffffffffL)
+                        + (((virtual != 0 ? virtual : raw) + 0xfff) & ~0xfffL));
+            }
+            return needs;
         }
     }
 }

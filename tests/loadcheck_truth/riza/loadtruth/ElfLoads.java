@@ -21,6 +21,11 @@ record ElfLoads(String library, List<String> searchDirs, String loaderPath, Path
      * may load in one process and crash in the next, as the address layout changes.
      */
     private static final int LOADS_TO_TRUST = 5;
+    /**
+     * The child loads the check may make, each as long as a real load: riza_ra with its
+     * services, and after a crash riza_ra and each service alone, to name the one that crashes.
+     */
+    private static final int CHILD_LOADS = 5;
 
     static ElfLoads of(Path library, String loaderPath, Path directory) {
         return new ElfLoads(library.toString(), List.of(), loaderPath, directory, false, Map.of(), Truth.JAR,
@@ -55,7 +60,7 @@ record ElfLoads(String library, List<String> searchDirs, String loaderPath, Path
 
         List<String> arguments = new ArrayList<>(List.of(library));
         arguments.addAll(searchDirs);
-        long extra = load.last().ended() ? Truth.CHILD_LOAD_LIMIT_MILLIS : load.last().millis();
+        long extra = load.last().ended() ? Truth.CHILD_LOAD_LIMIT_MILLIS : CHILD_LOADS * load.last().millis();
         Runs.Outcome check = Truth.check(jar, arguments, setting(searchDirs.isEmpty() ? loaderPath : null),
                 Truth.ANSWER_MILLIS + extra);
         load = Truth.confirm(load, check, once, failure);
