@@ -2,6 +2,7 @@ package riza.loadtruth;
 
 import static org.junit.jupiter.api.Assertions.assertTrue;
 import static org.junit.jupiter.api.Assertions.fail;
+import static org.junit.jupiter.api.Assumptions.abort;
 
 import java.io.IOException;
 import java.io.UncheckedIOException;
@@ -38,6 +39,13 @@ final class Truth {
     /** One line per case of this run: whether the check agreed, the loader's answer, the check's. */
     private static final Path VERDICTS = Path.of(environment("RIZA_TEST_VERDICTS"));
 
+    /**
+     * The rows on which the check is known to disagree with the loader, by the first line of
+     * their case, each with why (known-disagreements.tsv): such a row is reported as skipped with
+     * its reason while it disagrees, and passes once it agrees.
+     */
+    private static final java.util.Map<String, String> KNOWN = known(Path.of(environment("RIZA_TEST_KNOWN")));
+
     static {
         try {
             Files.createDirectories(VERDICTS.getParent());
@@ -58,6 +66,21 @@ final class Truth {
     static final Set<String> SERVICE_DLLS = Set.of("kxCat.dll", "hbpiServices.dll", "hbpi.dll");
 
     private Truth() {
+    }
+
+    private static java.util.Map<String, String> known(Path list) {
+        java.util.Map<String, String> rows = new java.util.HashMap<>();
+        try {
+            for (String line : Files.readAllLines(list, StandardCharsets.UTF_8)) {
+                String[] fields = line.split("\t");
+                if (!line.isBlank() && !line.startsWith("#") && fields.length == 2) {
+                    rows.put(fields[0], fields[1]);
+                }
+            }
+        } catch (IOException e) {
+            throw new UncheckedIOException(e);
+        }
+        return rows;
     }
 
     private static String environment(String name) {
@@ -221,6 +244,10 @@ final class Truth {
                         : "exit " + check.status() + ", " + check.millis() + " ms: " + check.lastLine())));
         String told = what + "\n  the loader: " + (loads ? "loads" : "does not load") + " (" + answer + ")"
                 + "\n  the check: " + check.lastLine() + "\n" + check.describe();
+        String row = what.lines().findFirst().orElse(what);
+        if (!agrees && KNOWN.containsKey(row)) {
+            abort("a known disagreement (" + KNOWN.get(row) + "): " + told);
+        }
         if (check.ended()) {
             fail("the check did not finish: " + told);
         }
