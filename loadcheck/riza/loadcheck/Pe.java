@@ -88,6 +88,11 @@ final class Pe {
         long table = optional + optionalSize;
         file.require(table, 40L * sectionCount, "its section table (" + sectionCount + " sections)");
         long needed = 0;
+        long alignment = file.u32(optional + 32);
+        if (alignment == 0 || (alignment & (alignment - 1)) != 0) {
+            throw new Damaged("its SectionAlignment (0x" + Long.toHexString(alignment) + ") is no power of two");
+        }
+        long next = -1;
         List<String> cutNotes = new ArrayList<>();
         for (int i = 0; i < sectionCount; i++) {
             long header = table + 40L * i;
@@ -107,6 +112,12 @@ final class Pe {
             long sectors = roundUp(rawSize + (rawOffset & 0x1ff), 0x200);
             long fromFile = Math.min(sectors, pages);
             needed = Math.max(needed, address + pages);
+            // Windows lays the sections out one after another, each where the one before ends.
+            if (next >= 0 && address != next) {
+                throw new Damaged("its " + named + " is at 0x" + Long.toHexString(address) + ", not where the section"
+                        + " before it ends (0x" + Long.toHexString(next) + ")");
+            }
+            next = roundUp(address + (virtualSize != 0 ? virtualSize : rawSize), alignment);
             if (rawOffset != 0 && fromFile > 0) {
                 if (rawOffset >= file.size()) {
                     throw new Damaged("the data of its " + named + " starts past the end of the file (the file was cut, or"
