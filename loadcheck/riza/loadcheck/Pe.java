@@ -112,7 +112,13 @@ final class Pe {
             long sectors = roundUp(rawSize + (rawOffset & 0x1ff), 0x200);
             long fromFile = Math.min(sectors, pages);
             needed = Math.max(needed, address + pages);
-            // Windows lays the sections out one after another, each where the one before ends.
+            // Windows lays the sections out one after another, each where the one before ends
+            // (an empty section takes no place).
+            if (virtualSize == 0 && rawSize == 0) {
+                pe.sections.add(new long[] {0, address, 0, rawOffset});
+                pe.sectionNames.add(name);
+                continue;
+            }
             if (next >= 0 && address != next) {
                 throw new Damaged("its " + named + " is at 0x" + Long.toHexString(address) + ", not where the section"
                         + " before it ends (0x" + Long.toHexString(next) + ")");
