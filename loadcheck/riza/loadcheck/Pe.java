@@ -185,7 +185,11 @@ final class Pe {
                     + " find its native methods in it");
         }
         pe.imports(pe.directory(directories, directoryCount, 1), library);
-        pe.relocations(pe.directory(directories, directoryCount, 5));
+        long imageBase = wide ? file.u64(optional + 24) : file.u32(optional + 28);
+        if ((imageBase & 0xffff) != 0) {
+            throw new Damaged("its ImageBase (0x" + Long.toHexString(imageBase) + ") is not a multiple of 64 KiB");
+        }
+        pe.relocations(pe.directory(directories, directoryCount, 5), imageBase, imageSize);
         try {
             library.version = pe.version(pe.directory(directories, directoryCount, 2));
             library.versionUnknown = library.version == null ? "no version resource" : null;
@@ -425,10 +429,17 @@ final class Pe {
     }
 
     /** The base relocation blocks, which the loader applies when it maps the DLL elsewhere. */
-    private void relocations(long[] directory) {
+    /**
+     * The base relocation blocks, which the loader applies when it maps the DLL elsewhere; each
+     * address they fix must point into the image at its ImageBase, or the ImageBase is not the
+     * one the code was linked for (and the code then runs with wrong addresses).
+     */
+    private void relocations(long[] directory, long imageBase, long imageSize) {
         if (directory == null) {
             return;
         }
+        long inside = 0;
+        long outside = 0;
         long end = directory[1];
         for (long at = 0, blocks = 0; at + 8 <= end; blocks++) {
             if (blocks > LONGEST_WALK) {
@@ -457,8 +468,29 @@ final class Pe {
                 if (type == 4) {
                     e++;
                 }
+                if (type == 3 || type == 10) {
+                    long target = file.u32(block) + (file.u16(offset(entry, 2, "its base relocations")) & 0xfff);
+                    int width = type == 3 ? 4 : 8;
+                    if (!inZeros(target)) {
+                        try {
+                            long at2 = offset(target, width, "an address its base relocations fix");
+                            long value = width == 4 ? file.u32(at2) : file.u64(at2);
+                            if (value >= imageBase && value - imageBase <= imageSize) {
+                                inside++;
+                            } else {
+                                outside++;
+                            }
+                        } catch (Damaged unmapped) {
+                            outside++;
+                        }
+                    }
+                }
             }
             at += size;
+        }
+        if (outside > inside) {
+            throw new Damaged("the addresses its code holds are not inside its image at its ImageBase (0x"
+                    + Long.toHexString(imageBase) + "): its ImageBase or its relocations are wrong");
         }
     }
 
