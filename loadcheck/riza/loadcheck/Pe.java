@@ -260,9 +260,7 @@ final class Pe {
      * section's data; Damaged where it lies in neither.
      */
     private long offset(long rva, long length, String what) {
-        if (rva >= 0 && length >= 0 && rva + length <= headersSize) {
-            return rva;
-        }
+        // The sections are mapped over the headers: they come first.
         for (long[] section : sections) {
             long mapped = section[VIRTUAL_SIZE] != 0 ? Math.min(section[VIRTUAL_SIZE], section[RAW_SIZE])
                     : section[RAW_SIZE];
@@ -270,7 +268,21 @@ final class Pe {
                 return section[RAW_OFFSET] + (rva - section[ADDRESS]);
             }
         }
+        if (rva >= 0 && length >= 0 && rva + length <= headersSize && !inSection(rva)) {
+            return rva;
+        }
         throw new Damaged(what + " lies outside the data of its sections");
+    }
+
+    /** Whether rva lies in a section's pages. */
+    private boolean inSection(long rva) {
+        for (long[] section : sections) {
+            long size = section[VIRTUAL_SIZE] != 0 ? section[VIRTUAL_SIZE] : section[RAW_SIZE];
+            if (rva >= section[ADDRESS] && rva < section[ADDRESS] + size) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /** Whether rva lies in a section's pages past the file bytes it has: zeros to the loader. */
@@ -286,7 +298,7 @@ final class Pe {
 
     /** The end of the file data that holds the byte at rva, to bound a string there. */
     private long endOf(long rva) {
-        if (rva < headersSize) {
+        if (rva < headersSize && !inSection(rva)) {
             return headersSize;
         }
         for (long[] section : sections) {
