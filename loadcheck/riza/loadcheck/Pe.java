@@ -151,6 +151,16 @@ final class Pe {
             throw new Damaged("its SizeOfImage (0x" + Long.toHexString(imageSize) + ") is smaller than its sections need"
                     + " (0x" + Long.toHexString(needed) + ")");
         }
+        long firstSection = Long.MAX_VALUE;
+        for (long[] section : pe.sections) {
+            if (section[VIRTUAL_SIZE] != 0 || section[RAW_SIZE] != 0) {
+                firstSection = Math.min(firstSection, section[ADDRESS]);
+            }
+        }
+        if (headersSize > imageSize || headersSize > firstSection) {
+            throw new Damaged("its SizeOfHeaders (0x" + Long.toHexString(headersSize) + ") runs into its sections or past"
+                    + " its image");
+        }
         if (!wide && imageSize >= 1L << 31) {
             throw new Damaged("its SizeOfImage (0x" + Long.toHexString(imageSize) + ") is more than a 32-bit process can"
                     + " map");
