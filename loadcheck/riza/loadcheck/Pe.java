@@ -129,14 +129,14 @@ final class Pe {
                     throw new Damaged("the data of its " + named + " starts past the end of the file (the file was cut, or"
                             + " the section table is wrong)");
                 }
-                if (rawSize > file.size()) {
-                    throw new Damaged("its " + named + " claims more data (0x" + Long.toHexString(rawSize) + " bytes) than"
-                            + " the file holds");
-                }
                 long end = (rawOffset & ~0x1ffL) + fromFile;
                 if (end > roundUp(file.size(), 0x200)) {
                     throw new Damaged("the data of its " + named + " runs past the end of the file (the file was cut, or the"
                             + " section table is wrong)");
+                }
+                if (rawSize > file.size()) {
+                    throw new Damaged("its " + named + " claims more data (0x" + Long.toHexString(rawSize) + " bytes) than"
+                            + " the file holds");
                 }
                 if (rawOffset + Math.min(rawSize, pages) > file.size()) {
                     cutNotes.add("the data of its " + named + " runs past the end of the file, inside its last sector: it"
