@@ -65,7 +65,7 @@ class LoadCheckTest {
                     "{jvm}", "this JVM: 32-bit i386 (os.arch i386)", "{obits}", "64-bit x86-64",
                     "{archive}", "linux-i386",
                     "{defaults}", "/lib/i386-linux-gnu, /usr/lib/i386-linux-gnu, /lib, /usr/lib",
-                    "{odefaults}", "/lib/x86_64-linux-gnu, /usr/lib/x86_64-linux-gnu, /lib64, /usr/lib64, /lib, /usr/lib",
+                    "{odefaults}", "/lib/x86_64-linux-gnu, /usr/lib/x86_64-linux-gnu, /lib, /usr/lib",
                     "{wrongclass}", "wrong ELF class: ELFCLASS64 (Possible cause: can't load AMD 64 .so on a IA 32 platform)");
 
     /** The search path line of the leg's library with the directories given for LD_LIBRARY_PATH. */
