@@ -46,7 +46,8 @@ class LoadCheckTest {
     private static final String FIXTURES = System.getenv("RIZA_TEST_FIXTURES");
     private static final Path LIBRARY = Path.of(System.getenv("RIZA_TEST_LIBRARY"));
     private static final Path STANDINS = Path.of(System.getenv("RIZA_TEST_STANDINS"));
-    private static final Path WORK = Path.of(System.getenv("RIZA_TEST_WORK"));
+    /** The cases' files, apart for each JDK the suite runs on (its runs may be at the same time). */
+    private static final Path WORK = Path.of(System.getenv("RIZA_TEST_WORK"), "jdk" + Runtime.version().feature());
     private static final boolean WIDE = System.getProperty("sun.arch.data.model").equals("64");
     /** The directory every check runs in unless a case says otherwise: empty, so nothing is found there. */
     private static final Path CWD = directory(WORK.resolve("cwd"));
@@ -1271,6 +1272,7 @@ class LoadCheckTest {
             Files.createDirectories(dir);
             Files.setPosixFilePermissions(dir, PosixFilePermissions.fromString("rwxr-xr-x"));
             Files.setPosixFilePermissions(WORK, PosixFilePermissions.fromString("rwxr-xr-x"));
+            Files.setPosixFilePermissions(WORK.getParent(), PosixFilePermissions.fromString("rwxr-xr-x"));
             return dir;
         } catch (IOException failure) {
             throw new IllegalStateException(failure);
