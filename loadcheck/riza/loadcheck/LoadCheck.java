@@ -383,6 +383,20 @@ public final class LoadCheck {
         for (Map.Entry<String, List<Library.Import>> imported : library.imports.entrySet()) {
             String dll = imported.getKey();
             String lower = dll.toLowerCase(java.util.Locale.ROOT);
+            if (WindowsSearch.isWindowsOwn(lower)) {
+                // No DLL of Windows has that many exports: an ordinal past them is damage.
+                for (Library.Import name : imported.getValue()) {
+                    if (name.name.startsWith("#") && Long.parseLong(name.name.substring(1)) > 0x3fff) {
+                        report.line(who + ": damaged: it imports ordinal " + name.name + " from " + dll + ", which"
+                                + " exports no such ordinal");
+                        report.fix(Report.Weight.SERVICE, who.equals("riza_ra") ? "take riza_ra again from its archive: it"
+                                + " imports ordinal " + name.name + " from " + dll : "replace " + who + ": it imports"
+                                + " ordinal " + name.name + " from " + dll + ", which exports no such ordinal");
+                        break;
+                    }
+                }
+                continue;
+            }
             if (Operations.SERVICES.stream().anyMatch(service -> (service + ".dll").equalsIgnoreCase(dll))
                     || WindowsSearch.isApiSet(dll) || windows.isKnownDll(lower) || WindowsSearch.isWindowsOwn(lower)
                     || (CRuntimes.isRuntime(dll) && !Jvm.onWindows())) {
@@ -416,6 +430,7 @@ public final class LoadCheck {
             List<String> lacking = new ArrayList<>();
             try {
                 for (Library.Import name : imported.getValue()) {
+
                     if (!result.library.exports(name)) {
                         lacking.add(name.name);
                     }

@@ -88,6 +88,11 @@ final class Pe {
         long table = optional + optionalSize;
         file.require(table, 40L * sectionCount, "its section table (" + sectionCount + " sections)");
         long needed = 0;
+        long alignment = file.u32(optional + 32);
+        if (alignment == 0 || (alignment & (alignment - 1)) != 0) {
+            throw new Damaged("its SectionAlignment (0x" + Long.toHexString(alignment) + ") is no power of two");
+        }
+        long next = -1;
         List<String> cutNotes = new ArrayList<>();
         for (int i = 0; i < sectionCount; i++) {
             long header = table + 40L * i;
@@ -107,19 +112,31 @@ final class Pe {
             long sectors = roundUp(rawSize + (rawOffset & 0x1ff), 0x200);
             long fromFile = Math.min(sectors, pages);
             needed = Math.max(needed, address + pages);
+            // Windows lays the sections out one after another, each where the one before ends
+            // (an empty section takes no place).
+            if (virtualSize == 0 && rawSize == 0) {
+                pe.sections.add(new long[] {0, address, 0, rawOffset});
+                pe.sectionNames.add(name);
+                continue;
+            }
+            if (next >= 0 && address != next) {
+                throw new Damaged("its " + named + " is at 0x" + Long.toHexString(address) + ", not where the section"
+                        + " before it ends (0x" + Long.toHexString(next) + ")");
+            }
+            next = roundUp(address + (virtualSize != 0 ? virtualSize : rawSize), alignment);
             if (rawOffset != 0 && fromFile > 0) {
                 if (rawOffset >= file.size()) {
                     throw new Damaged("the data of its " + named + " starts past the end of the file (the file was cut, or"
                             + " the section table is wrong)");
                 }
-                if (rawSize > file.size()) {
-                    throw new Damaged("its " + named + " claims more data (0x" + Long.toHexString(rawSize) + " bytes) than"
-                            + " the file holds");
-                }
                 long end = (rawOffset & ~0x1ffL) + fromFile;
                 if (end > roundUp(file.size(), 0x200)) {
                     throw new Damaged("the data of its " + named + " runs past the end of the file (the file was cut, or the"
                             + " section table is wrong)");
+                }
+                if (rawSize > file.size()) {
+                    throw new Damaged("its " + named + " claims more data (0x" + Long.toHexString(rawSize) + " bytes) than"
+                            + " the file holds");
                 }
                 if (rawOffset + Math.min(rawSize, pages) > file.size()) {
                     cutNotes.add("the data of its " + named + " runs past the end of the file, inside its last sector: it"
@@ -133,6 +150,16 @@ final class Pe {
         if (roundUp(imageSize, PAGE) < needed || imageSize == 0) {
             throw new Damaged("its SizeOfImage (0x" + Long.toHexString(imageSize) + ") is smaller than its sections need"
                     + " (0x" + Long.toHexString(needed) + ")");
+        }
+        long firstSection = Long.MAX_VALUE;
+        for (long[] section : pe.sections) {
+            if (section[VIRTUAL_SIZE] != 0 || section[RAW_SIZE] != 0) {
+                firstSection = Math.min(firstSection, section[ADDRESS]);
+            }
+        }
+        if (headersSize > imageSize || headersSize > firstSection) {
+            throw new Damaged("its SizeOfHeaders (0x" + Long.toHexString(headersSize) + ") runs into its sections or past"
+                    + " its image");
         }
         if (!wide && imageSize >= 1L << 31) {
             throw new Damaged("its SizeOfImage (0x" + Long.toHexString(imageSize) + ") is more than a 32-bit process can"
@@ -168,7 +195,11 @@ final class Pe {
                     + " find its native methods in it");
         }
         pe.imports(pe.directory(directories, directoryCount, 1), library);
-        pe.relocations(pe.directory(directories, directoryCount, 5));
+        long imageBase = wide ? file.u64(optional + 24) : file.u32(optional + 28);
+        if ((imageBase & 0xffff) != 0) {
+            throw new Damaged("its ImageBase (0x" + Long.toHexString(imageBase) + ") is not a multiple of 64 KiB");
+        }
+        pe.relocations(pe.directory(directories, directoryCount, 5), imageBase, imageSize);
         try {
             library.version = pe.version(pe.directory(directories, directoryCount, 2));
             library.versionUnknown = library.version == null ? "no version resource" : null;
@@ -239,9 +270,7 @@ final class Pe {
      * section's data; Damaged where it lies in neither.
      */
     private long offset(long rva, long length, String what) {
-        if (rva >= 0 && length >= 0 && rva + length <= headersSize) {
-            return rva;
-        }
+        // The sections are mapped over the headers: they come first.
         for (long[] section : sections) {
             long mapped = section[VIRTUAL_SIZE] != 0 ? Math.min(section[VIRTUAL_SIZE], section[RAW_SIZE])
                     : section[RAW_SIZE];
@@ -249,7 +278,21 @@ final class Pe {
                 return section[RAW_OFFSET] + (rva - section[ADDRESS]);
             }
         }
+        if (rva >= 0 && length >= 0 && rva + length <= headersSize && !inSection(rva)) {
+            return rva;
+        }
         throw new Damaged(what + " lies outside the data of its sections");
+    }
+
+    /** Whether rva lies in a section's pages. */
+    private boolean inSection(long rva) {
+        for (long[] section : sections) {
+            long size = section[VIRTUAL_SIZE] != 0 ? section[VIRTUAL_SIZE] : section[RAW_SIZE];
+            if (rva >= section[ADDRESS] && rva < section[ADDRESS] + size) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /** Whether rva lies in a section's pages past the file bytes it has: zeros to the loader. */
@@ -265,7 +308,7 @@ final class Pe {
 
     /** The end of the file data that holds the byte at rva, to bound a string there. */
     private long endOf(long rva) {
-        if (rva < headersSize) {
+        if (rva < headersSize && !inSection(rva)) {
             return headersSize;
         }
         for (long[] section : sections) {
@@ -408,10 +451,17 @@ final class Pe {
     }
 
     /** The base relocation blocks, which the loader applies when it maps the DLL elsewhere. */
-    private void relocations(long[] directory) {
+    /**
+     * The base relocation blocks, which the loader applies when it maps the DLL elsewhere; each
+     * address they fix must point into the image at its ImageBase, or the ImageBase is not the
+     * one the code was linked for (and the code then runs with wrong addresses).
+     */
+    private void relocations(long[] directory, long imageBase, long imageSize) {
         if (directory == null) {
             return;
         }
+        long inside = 0;
+        long outside = 0;
         long end = directory[1];
         for (long at = 0, blocks = 0; at + 8 <= end; blocks++) {
             if (blocks > LONGEST_WALK) {
@@ -440,8 +490,29 @@ final class Pe {
                 if (type == 4) {
                     e++;
                 }
+                if (type == 3 || type == 10) {
+                    long target = file.u32(block) + (file.u16(offset(entry, 2, "its base relocations")) & 0xfff);
+                    int width = type == 3 ? 4 : 8;
+                    if (!inZeros(target)) {
+                        try {
+                            long at2 = offset(target, width, "an address its base relocations fix");
+                            long value = width == 4 ? file.u32(at2) : file.u64(at2);
+                            if (value >= imageBase && value - imageBase <= imageSize) {
+                                inside++;
+                            } else {
+                                outside++;
+                            }
+                        } catch (Damaged unmapped) {
+                            outside++;
+                        }
+                    }
+                }
             }
             at += size;
+        }
+        if (outside > inside) {
+            throw new Damaged("the addresses its code holds are not inside its image at its ImageBase (0x"
+                    + Long.toHexString(imageBase) + "): its ImageBase or its relocations are wrong");
         }
     }
 

@@ -46,7 +46,8 @@ class LoadCheckTest {
     private static final String FIXTURES = System.getenv("RIZA_TEST_FIXTURES");
     private static final Path LIBRARY = Path.of(System.getenv("RIZA_TEST_LIBRARY"));
     private static final Path STANDINS = Path.of(System.getenv("RIZA_TEST_STANDINS"));
-    private static final Path WORK = Path.of(System.getenv("RIZA_TEST_WORK"));
+    /** The cases' files, apart for each JDK the suite runs on (its runs may be at the same time). */
+    private static final Path WORK = Path.of(System.getenv("RIZA_TEST_WORK"), "jdk" + Runtime.version().feature());
     private static final boolean WIDE = System.getProperty("sun.arch.data.model").equals("64");
     /** The directory every check runs in unless a case says otherwise: empty, so nothing is found there. */
     private static final Path CWD = directory(WORK.resolve("cwd"));
@@ -65,7 +66,7 @@ class LoadCheckTest {
                     "{jvm}", "this JVM: 32-bit i386 (os.arch i386)", "{obits}", "64-bit x86-64",
                     "{archive}", "linux-i386",
                     "{defaults}", "/lib/i386-linux-gnu, /usr/lib/i386-linux-gnu, /lib, /usr/lib",
-                    "{odefaults}", "/lib/x86_64-linux-gnu, /usr/lib/x86_64-linux-gnu, /lib64, /usr/lib64, /lib, /usr/lib",
+                    "{odefaults}", "/lib/x86_64-linux-gnu, /usr/lib/x86_64-linux-gnu, /lib, /usr/lib",
                     "{wrongclass}", "wrong ELF class: ELFCLASS64 (Possible cause: can't load AMD 64 .so on a IA 32 platform)");
 
     /** The search path line of the leg's library with the directories given for LD_LIBRARY_PATH. */
@@ -1271,6 +1272,7 @@ class LoadCheckTest {
             Files.createDirectories(dir);
             Files.setPosixFilePermissions(dir, PosixFilePermissions.fromString("rwxr-xr-x"));
             Files.setPosixFilePermissions(WORK, PosixFilePermissions.fromString("rwxr-xr-x"));
+            Files.setPosixFilePermissions(WORK.getParent(), PosixFilePermissions.fromString("rwxr-xr-x"));
             return dir;
         } catch (IOException failure) {
             throw new IllegalStateException(failure);
