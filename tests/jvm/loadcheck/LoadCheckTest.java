@@ -34,7 +34,7 @@ import org.junit.jupiter.params.provider.MethodSource;
  * The load check as a person runs it, java -jar of the release jar, on every failure it must
  * name: a missing service, a service lacking an operation, a service of the other machine, on
  * Windows a service on another C runtime or with a static one, and a riza_ra of the other
- * bitness than the JVM; then each fault class of issue 22 (the loaders' own search rules,
+ * bitness than the JVM; then each way a check can go wrong (the loaders' own search rules,
  * damaged and odd files, a child load that hangs or crashes, what LIBRARY names): each case
  * makes its files at test time in a directory of its own. Every line is expected as printed,
  * with the exit status. The ELF cases run the real library of this leg (and, for the other
@@ -75,6 +75,11 @@ class LoadCheckTest {
                 + " (the default directories)";
     }
 
+    /** Each service's count of operations, from the lists the build wrote into the load check. */
+    private static final int KXCAT = Operations.of("kxCat").size();
+    private static final int HBPI_SERVICES = Operations.of("hbpiServices").size();
+    private static final int HBPI = Operations.of("hbpi").size();
+
     /** A service found in dir, of riza_ra's machine, with all its operations. */
     private static String elfService(String name, String dir, int operations) {
         return name + ": found " + dir + "/" + name + "\n"
@@ -82,8 +87,8 @@ class LoadCheckTest {
                 + name + ": exports all " + operations + " operations riza_ra imports from it\n";
     }
 
-    private static final String SERVICES_OK = elfService("libkxCat.so", "{standins}", 32)
-            + elfService("libhbpiServices.so", "{standins}", 14) + elfService("libhbpi.so", "{standins}", 2);
+    private static final String SERVICES_OK = elfService("libkxCat.so", "{standins}", KXCAT)
+            + elfService("libhbpiServices.so", "{standins}", HBPI_SERVICES) + elfService("libhbpi.so", "{standins}", HBPI);
 
     /** A PE case: riza_ra.dll with its services in {dir}, given as the SEARCH_DIR, the three services' lines given. */
     private static String pe(String machine, String runtime, String services, String result) {
@@ -125,9 +130,9 @@ class LoadCheckTest {
                 arguments("ELF: a missing service", List.of("{lib}", "{fx}/elf-{n}-missing"), null, 1, """
                         riza_ra: {lib}: {N}, version {version}
                         """ + elfSearch("{fx}/elf-{n}-missing", "SEARCH_DIR, as LD_LIBRARY_PATH") + "\n"
-                        + elfService("libkxCat.so", "{fx}/elf-{n}-missing", 32)
+                        + elfService("libkxCat.so", "{fx}/elf-{n}-missing", KXCAT)
                         + "libhbpiServices.so: not found\n"
-                        + elfService("libhbpi.so", "{fx}/elf-{n}-missing", 2) + """
+                        + elfService("libhbpi.so", "{fx}/elf-{n}-missing", HBPI) + """
                         {jvm}: can load riza_ra
                         load in a child JVM with LD_LIBRARY_PATH={fx}/elf-{n}-missing: java.lang.UnsatisfiedLinkError: {lib}: libhbpiServices.so: cannot open shared object file: No such file or directory
                         result: fix first: put libhbpiServices.so in a directory of the search path
@@ -135,10 +140,10 @@ class LoadCheckTest {
                 arguments("ELF: a service lacking one operation", List.of("{lib}", "{without}", "{standins}"), null, 1, """
                         riza_ra: {lib}: {N}, version {version}
                         """ + elfSearch("{without}, {standins}", "SEARCH_DIR, as LD_LIBRARY_PATH") + "\n"
-                        + elfService("libkxCat.so", "{standins}", 32)
-                        + elfService("libhbpiServices.so", "{standins}", 14)
-                        + elfService("libhbpi.so", "{without}", 2).replace("exports all 2 operations riza_ra imports from it",
-                                "does not export hbReleaseObj (1 of the 2 operations riza_ra imports from it)") + """
+                        + elfService("libkxCat.so", "{standins}", KXCAT)
+                        + elfService("libhbpiServices.so", "{standins}", HBPI_SERVICES)
+                        + elfService("libhbpi.so", "{without}", HBPI).replace("exports all " + HBPI + " operations riza_ra imports from it",
+                                "does not export hbReleaseObj (1 of the " + HBPI + " operations riza_ra imports from it)") + """
                         {jvm}: can load riza_ra
                         load in a child JVM with LD_LIBRARY_PATH={without}:{standins}: java.lang.UnsatisfiedLinkError: {lib}: {lib}: undefined symbol: hbReleaseObj
                         result: fix first: libhbpi.so must export hbReleaseObj: install the build of it that riza_ra is made for
@@ -146,8 +151,8 @@ class LoadCheckTest {
                 arguments("ELF: a service of the other machine", List.of("{lib}", "{fx}/elf-{n}-other-machine"), null, 1, """
                         riza_ra: {lib}: {N}, version {version}
                         """ + elfSearch("{fx}/elf-{n}-other-machine", "SEARCH_DIR, as LD_LIBRARY_PATH") + "\n"
-                        + elfService("libkxCat.so", "{fx}/elf-{n}-other-machine", 32)
-                        + elfService("libhbpiServices.so", "{fx}/elf-{n}-other-machine", 14) + """
+                        + elfService("libkxCat.so", "{fx}/elf-{n}-other-machine", KXCAT)
+                        + elfService("libhbpiServices.so", "{fx}/elf-{n}-other-machine", HBPI_SERVICES) + """
                         libhbpi.so: passed over {fx}/elf-{n}-other-machine/libhbpi.so: {O}, riza_ra is {N}
                         libhbpi.so: not found
                         {jvm}: can load riza_ra
@@ -158,83 +163,83 @@ class LoadCheckTest {
                         List.of("{fx}/elf-{o}/riza_ra/libriza_ra.so", "{fx}/elf-{o}"), null, 1, """
                         riza_ra: {fx}/elf-{o}/riza_ra/libriza_ra.so: {O}, version {version}
                         search path: {fx}/elf-{o} (SEARCH_DIR, as LD_LIBRARY_PATH), the loader cache /etc/ld.so.cache, {odefaults} (the default directories)
-                        """ + (elfService("libkxCat.so", "{fx}/elf-{o}", 32) + elfService("libhbpiServices.so", "{fx}/elf-{o}", 14)
-                        + elfService("libhbpi.so", "{fx}/elf-{o}", 2)).replace("{N}", "{O}") + """
+                        """ + (elfService("libkxCat.so", "{fx}/elf-{o}", KXCAT) + elfService("libhbpiServices.so", "{fx}/elf-{o}", HBPI_SERVICES)
+                        + elfService("libhbpi.so", "{fx}/elf-{o}", HBPI)).replace("{N}", "{O}") + """
                         {jvm}: cannot load a {obits} library
                         load in a child JVM with LD_LIBRARY_PATH={fx}/elf-{o}: java.lang.UnsatisfiedLinkError: {fx}/elf-{o}/riza_ra/libriza_ra.so: {fx}/elf-{o}/riza_ra/libriza_ra.so: {wrongclass}
                         result: fix first: run a {obits} JVM, or take riza_ra from the {archive} archive
                         """),
                 arguments("PE x86: every service on msvcrt.dll", List.of("{fx}/pe-x86-ok/riza_ra.dll", "{fx}/pe-x86-ok"), null, 0,
                         pe("32-bit x86", "msvcrt.dll, as built with RIZA_WINDOWS_CRT=msvcrt",
-                                peService("kxCat.dll", X86_AS, 32, MSVCRT)
-                                + peService("hbpiServices.dll", X86_AS, 14, MSVCRT)
-                                + peService("hbpi.dll", X86_AS, 2, MSVCRT),
+                                peService("kxCat.dll", X86_AS, KXCAT, MSVCRT)
+                                + peService("hbpiServices.dll", X86_AS, HBPI_SERVICES, MSVCRT)
+                                + peService("hbpi.dll", X86_AS, HBPI, MSVCRT),
                                 "result: will load\n").replace("{dir}", "{fx}/pe-x86-ok")),
                 arguments("PE x86: a missing service", List.of("{fx}/pe-x86-missing/riza_ra.dll", "{fx}/pe-x86-missing"),
                         null, 1,
                         pe("32-bit x86", "msvcrt.dll, as built with RIZA_WINDOWS_CRT=msvcrt",
-                                peService("kxCat.dll", X86_AS, 32, MSVCRT)
+                                peService("kxCat.dll", X86_AS, KXCAT, MSVCRT)
                                 + "hbpiServices.dll: not found\n"
-                                + peService("hbpi.dll", X86_AS, 2, MSVCRT),
+                                + peService("hbpi.dll", X86_AS, HBPI, MSVCRT),
                                 "result: fix first: put hbpiServices.dll in a directory on PATH or beside java.exe, or"
                                 + " System.load it by its full path before the first use of a class\n")
                                 .replace("{dir}", "{fx}/pe-x86-missing")),
                 arguments("PE x86: a service lacking one operation", List.of("{fx}/pe-x86-lacking/riza_ra.dll",
                         "{fx}/pe-x86-lacking"), null, 1,
                         pe("32-bit x86", "msvcrt.dll, as built with RIZA_WINDOWS_CRT=msvcrt",
-                                peService("kxCat.dll", X86_AS, 32, MSVCRT)
-                                + peService("hbpiServices.dll", X86_AS, 14, MSVCRT)
-                                + peService("hbpi.dll", X86_AS, 2, MSVCRT).replace(
-                                        "exports all 2 operations riza_ra imports from it",
-                                        "does not export hbReleaseObj (1 of the 2 operations riza_ra imports from it)"),
+                                peService("kxCat.dll", X86_AS, KXCAT, MSVCRT)
+                                + peService("hbpiServices.dll", X86_AS, HBPI_SERVICES, MSVCRT)
+                                + peService("hbpi.dll", X86_AS, HBPI, MSVCRT).replace(
+                                        "exports all " + HBPI + " operations riza_ra imports from it",
+                                        "does not export hbReleaseObj (1 of the " + HBPI + " operations riza_ra imports from it)"),
                                 "result: fix first: hbpi.dll must export hbReleaseObj: install the build of it that"
                                 + " riza_ra is made for\n").replace("{dir}", "{fx}/pe-x86-lacking")),
                 arguments("PE x86: a service of the other machine", List.of("{fx}/pe-x86-other-machine/riza_ra.dll",
                         "{fx}/pe-x86-other-machine"), null, 1,
                         pe("32-bit x86", "msvcrt.dll, as built with RIZA_WINDOWS_CRT=msvcrt",
-                                peService("kxCat.dll", X86_AS, 32, MSVCRT)
-                                + peService("hbpiServices.dll", X86_AS, 14, MSVCRT)
-                                + peService("hbpi.dll", "64-bit x86-64, riza_ra is PE 32-bit x86", 2, MSVCRT),
+                                peService("kxCat.dll", X86_AS, KXCAT, MSVCRT)
+                                + peService("hbpiServices.dll", X86_AS, HBPI_SERVICES, MSVCRT)
+                                + peService("hbpi.dll", "64-bit x86-64, riza_ra is PE 32-bit x86", HBPI, MSVCRT),
                                 "result: fix first: replace {dir}/hbpi.dll with a 32-bit x86 build of hbpi.dll\n")
                                 .replace("{dir}", "{fx}/pe-x86-other-machine")),
                 arguments("PE x86: services on other C runtimes", List.of("{fx}/pe-x86-other-crt/riza_ra.dll",
                         "{fx}/pe-x86-other-crt"), null, 1,
                         pe("32-bit x86", "msvcrt.dll, as built with RIZA_WINDOWS_CRT=msvcrt",
-                                peService("kxCat.dll", X86_AS, 32, "allocates with the UCRT (api-ms-win-crt-heap-l1-1-0.dll),"
+                                peService("kxCat.dll", X86_AS, KXCAT, "allocates with the UCRT (api-ms-win-crt-heap-l1-1-0.dll),"
                                         + " riza_ra frees with msvcrt.dll: no array of it reaches riza_ra")
-                                + peService("hbpiServices.dll", X86_AS, 14, "allocates with msvcr100.dll, riza_ra frees"
+                                + peService("hbpiServices.dll", X86_AS, HBPI_SERVICES, "allocates with msvcr100.dll, riza_ra frees"
                                         + " with msvcrt.dll: its name arrays must not reach riza_ra")
-                                + peService("hbpi.dll", X86_AS, 2, MSVCRT),
+                                + peService("hbpi.dll", X86_AS, HBPI, MSVCRT),
                                 "result: fix first: hbpiServices.dll allocates with msvcr100.dll and riza_ra frees with"
                                 + " msvcrt.dll: use the riza_ra.dll built with RIZA_WINDOWS_CRT=msvcr100\n")
                                 .replace("{dir}", "{fx}/pe-x86-other-crt")),
                 arguments("PE x86: a service with a static C runtime", List.of("{fx}/pe-x86-static/riza_ra.dll",
                         "{fx}/pe-x86-static"), null, 1,
                         pe("32-bit x86", "msvcrt.dll, as built with RIZA_WINDOWS_CRT=msvcrt",
-                                peService("kxCat.dll", X86_AS, 32, MSVCRT)
-                                + peService("hbpiServices.dll", X86_AS, 14, "imports malloc and free from no C runtime"
+                                peService("kxCat.dll", X86_AS, KXCAT, MSVCRT)
+                                + peService("hbpiServices.dll", X86_AS, HBPI_SERVICES, "imports malloc and free from no C runtime"
                                         + " DLL (its runtime is linked in statically): its name arrays must not reach riza_ra")
-                                + peService("hbpi.dll", X86_AS, 2, MSVCRT),
+                                + peService("hbpi.dll", X86_AS, HBPI, MSVCRT),
                                 "result: fix first: hbpiServices.dll has its C runtime linked in statically, so no"
                                 + " riza_ra can free its name arrays: it needs a build on a C runtime DLL\n")
                                 .replace("{dir}", "{fx}/pe-x86-static")),
                 arguments("PE x86-64: every service on the UCRT, found through a SEARCH_DIR",
                         List.of("{fx}/pe-x86_64/riza_ra.dll", "{fx}/pe-x86_64-ok"), null, 0,
                         pe("64-bit x86-64", "the UCRT (api-ms-win-crt-heap-l1-1-0.dll), as built with RIZA_WINDOWS_CRT=ucrt",
-                                peService("kxCat.dll", "64-bit x86-64, as riza_ra", 32, UCRT)
-                                + peService("hbpiServices.dll", "64-bit x86-64, as riza_ra", 14, UCRT)
-                                + peService("hbpi.dll", "64-bit x86-64, as riza_ra", 2, UCRT),
+                                peService("kxCat.dll", "64-bit x86-64, as riza_ra", KXCAT, UCRT)
+                                + peService("hbpiServices.dll", "64-bit x86-64, as riza_ra", HBPI_SERVICES, UCRT)
+                                + peService("hbpi.dll", "64-bit x86-64, as riza_ra", HBPI, UCRT),
                                 "result: will load\n")
                                 .replace("{dir}/riza_ra.dll", "{fx}/pe-x86_64/riza_ra.dll")
                                 .replace("{dir}", "{fx}/pe-x86_64-ok")),
                 arguments("PE x86-64: the array service on msvcrt.dll",
                         List.of("{fx}/pe-x86_64/riza_ra.dll", "{fx}/pe-x86_64-other-crt"), null, 1,
                         pe("64-bit x86-64", "the UCRT (api-ms-win-crt-heap-l1-1-0.dll), as built with RIZA_WINDOWS_CRT=ucrt",
-                                peService("kxCat.dll", "64-bit x86-64, as riza_ra", 32, UCRT)
-                                + peService("hbpiServices.dll", "64-bit x86-64, as riza_ra", 14, "allocates with"
+                                peService("kxCat.dll", "64-bit x86-64, as riza_ra", KXCAT, UCRT)
+                                + peService("hbpiServices.dll", "64-bit x86-64, as riza_ra", HBPI_SERVICES, "allocates with"
                                         + " msvcrt.dll, riza_ra frees with the UCRT (api-ms-win-crt-heap-l1-1-0.dll): its"
                                         + " name arrays must not reach riza_ra")
-                                + peService("hbpi.dll", "64-bit x86-64, as riza_ra", 2, UCRT),
+                                + peService("hbpi.dll", "64-bit x86-64, as riza_ra", HBPI, UCRT),
                                 "result: fix first: hbpiServices.dll allocates with msvcrt.dll and riza_ra frees with the"
                                 + " UCRT (api-ms-win-crt-heap-l1-1-0.dll): use the riza_ra.dll built with"
                                 + " RIZA_WINDOWS_CRT=msvcrt\n")
@@ -243,10 +248,10 @@ class LoadCheckTest {
                 arguments("PE x86: riza_ra on the UCRT's sets, a service on ucrtbase.dll",
                         List.of("{fx}/pe-x86-ucrtbase/riza_ra.dll", "{fx}/pe-x86-ucrtbase"), null, 0,
                         pe("32-bit x86", "the UCRT (api-ms-win-crt-heap-l1-1-0.dll), as built with RIZA_WINDOWS_CRT=ucrt",
-                                peService("kxCat.dll", X86_AS, 32, UCRT)
-                                + peService("hbpiServices.dll", X86_AS, 14,
+                                peService("kxCat.dll", X86_AS, KXCAT, UCRT)
+                                + peService("hbpiServices.dll", X86_AS, HBPI_SERVICES,
                                         "allocates with the UCRT (ucrtbase.dll), as riza_ra frees")
-                                + peService("hbpi.dll", X86_AS, 2, UCRT),
+                                + peService("hbpi.dll", X86_AS, HBPI, UCRT),
                                 "result: will load\n")
                                 .replace("version {version}", "version unknown (no version resource)")
                                 .replace("{dir}", "{fx}/pe-x86-ucrtbase")),
@@ -281,10 +286,10 @@ class LoadCheckTest {
      * stubs carry no version resource. The UCRT is one runtime by either name.
      */
     static Stream<Arguments> runtimes() {
-        Stream<Arguments> x86 = Stream.of("msvcrt", "msvcr71", "msvcr80", "msvcr90", "msvcr100", "msvcr110",
-                "msvcr120", "ucrt").map(value -> arguments("x86", value));
-        Stream<Arguments> x64 = Stream.of("msvcrt", "msvcr80", "msvcr90", "msvcr100", "msvcr110", "msvcr120",
-                "ucrt").map(value -> arguments("x86_64", value));
+        Stream<Arguments> x86 = Stream.of(System.getenv("RIZA_TEST_RUNTIMES_X86").split(" "))
+                .map(value -> arguments("x86", value));
+        Stream<Arguments> x64 = Stream.of(System.getenv("RIZA_TEST_RUNTIMES_X86_64").split(" "))
+                .map(value -> arguments("x86_64", value));
         return Stream.concat(x86, x64);
     }
 
@@ -296,9 +301,9 @@ class LoadCheckTest {
         String heap = "allocates with " + dll + ", as riza_ra frees";
         String dir = "{fx}/pe-" + machine + "-all-" + value;
         String expected = pe(kind, dll + ", as built with RIZA_WINDOWS_CRT=" + value,
-                peService("kxCat.dll", kind + ", as riza_ra", 32, heap)
-                + peService("hbpiServices.dll", kind + ", as riza_ra", 14, heap)
-                + peService("hbpi.dll", kind + ", as riza_ra", 2, heap), "result: will load\n")
+                peService("kxCat.dll", kind + ", as riza_ra", KXCAT, heap)
+                + peService("hbpiServices.dll", kind + ", as riza_ra", HBPI_SERVICES, heap)
+                + peService("hbpi.dll", kind + ", as riza_ra", HBPI, heap), "result: will load\n")
                 .replace("version {version}", "version unknown (no version resource)")
                 .replace("{dir}", dir);
         Run run = check(new Setting().args(dir + "/riza_ra.dll", dir));
