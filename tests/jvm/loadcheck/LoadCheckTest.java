@@ -24,6 +24,8 @@ import java.util.List;
 import java.util.Map;
 import java.util.concurrent.TimeUnit;
 import java.util.stream.Stream;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
 
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
@@ -572,7 +574,14 @@ class LoadCheckTest {
         Files.write(library, bytes);
         Run run = check(new Setting().args(library.toString(), "{standins}"));
 
-        String what = "it imports QbReleaseObj, which none of libkxCat.so, libhbpiServices.so, libhbpi.so, libc.so.6 exports";
+        // The libraries riza_ra needs, in its order: the services and the C library, and in a
+        // sanitized build the sanitizers' runtimes too.
+        Matcher needed = Pattern
+                .compile("riza_ra: it imports QbReleaseObj, which none of (.*) exports").matcher(run.stdout);
+        assertTrue(needed.find(), run::describe);
+        assertTrue(List.of(needed.group(1).split(", ")).containsAll(
+                List.of("libkxCat.so", "libhbpiServices.so", "libhbpi.so", "libc.so.6")), run::describe);
+        String what = "it imports QbReleaseObj, which none of " + needed.group(1) + " exports";
         assertReport(run, 1, "riza_ra: " + what,
                 "result: fix first: riza_ra at " + library + " cannot be bound (" + what + "): take it again from the"
                         + " archive of this system");
