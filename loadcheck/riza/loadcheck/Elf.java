@@ -491,7 +491,7 @@ final class Elf {
                 try {
                     name = string(offset, "a DT_NEEDED name");
                 } catch (Damaged outside) {
-                    // Read anyway by the loader, from whatever lies there: riza_ra's is its damage.
+                    // Read anyway by the loader, from whatever lies there: damage, named by the caller.
                     library.neededUnreadable = outside.getMessage();
                     continue;
                 }
