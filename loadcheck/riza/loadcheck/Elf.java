@@ -334,10 +334,6 @@ final class Elf {
         private static long roundUp(long value) {
             return (value + PAGE - 1) & -PAGE;
         }
-
-        FileWindow file() {
-            return file;
-        }
     }
 
     /** The dynamic segment, read entry by entry to DT_NULL, and the symbol lookups it allows. */
