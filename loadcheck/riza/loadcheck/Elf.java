@@ -334,10 +334,6 @@ final class Elf {
         private static long roundUp(long value) {
             return (value + PAGE - 1) & -PAGE;
         }
-
-        FileWindow file() {
-            return file;
-        }
     }
 
     /** The dynamic segment, read entry by entry to DT_NULL, and the symbol lookups it allows. */
@@ -491,7 +487,7 @@ final class Elf {
                 try {
                     name = string(offset, "a DT_NEEDED name");
                 } catch (Damaged outside) {
-                    // Read anyway by the loader, from whatever lies there: riza_ra's is its damage.
+                    // Read anyway by the loader, from whatever lies there: damage, named by the caller.
                     library.neededUnreadable = outside.getMessage();
                     continue;
                 }

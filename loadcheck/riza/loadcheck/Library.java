@@ -2,7 +2,6 @@ package riza.loadcheck;
 
 import java.io.Closeable;
 import java.io.IOException;
-import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.LinkedHashMap;
 import java.util.List;
@@ -90,10 +89,6 @@ final class Library implements Closeable {
             return Pe.read(file);
         }
         throw new Damaged("it is neither an ELF shared object nor a PE DLL");
-    }
-
-    static FileWindow open(Path path) throws IOException {
-        return FileWindow.open(path);
     }
 
     /** "ELF 64-bit x86-64", "PE 32-bit x86". */

@@ -158,6 +158,13 @@ final class LinuxSearch extends Search {
                 }
                 try {
                     found.library = read(path);
+                    // A needed library's name that is not in the file: the loader reads one from
+                    // whatever lies there, and seldom finds it.
+                    if (found.library.neededUnreadable != null) {
+                        found.stops = "damaged: " + found.library.neededUnreadable;
+                        found.damaged = true;
+                        found.library = null;
+                    }
                 } catch (Damaged damaged) {
                     found.stops = "damaged: " + damaged.getMessage();
                     found.damaged = true;

@@ -161,9 +161,9 @@ final class Pe {
             throw new Damaged("its SizeOfHeaders (0x" + Long.toHexString(headersSize) + ") runs into its sections or past"
                     + " its image");
         }
-        if (!wide && imageSize >= 1L << 31) {
-            throw new Damaged("its SizeOfImage (0x" + Long.toHexString(imageSize) + ") is more than a 32-bit process can"
-                    + " map");
+        if (imageSize >= 1L << 31) {
+            throw new Damaged("its SizeOfImage (0x" + Long.toHexString(imageSize) + ") is more than the 2 GiB an image may"
+                    + " take");
         }
         String unbound = null;
         if (directoryCount < 2 && optionalSize >= fixed + 16 * 8) {
@@ -369,11 +369,10 @@ final class Pe {
                     names.add(new Library.Import("#" + (entry & 0xffff), -1, false));
                     continue;
                 }
-                if (wide && (entry >>> 31) != 0) {
-                    throw new Damaged("an import from " + dll + " points outside the image");
-                }
-                long hintName = offset(entry & 0x7fffffffL, 2, "an import from " + dll);
-                String name = string((entry & 0x7fffffffL) + 2, "the name of an import from " + dll);
+                // The loader takes the hint/name entry's address as 32 bits, 31 of them in PE32.
+                long address = entry & (wide ? 0xffffffffL : 0x7fffffffL);
+                long hintName = offset(address, 2, "an import from " + dll);
+                String name = string(address + 2, "the name of an import from " + dll);
                 if (name.isEmpty()) {
                     throw new Damaged("an import from " + dll + " has an empty name");
                 }
@@ -400,9 +399,10 @@ final class Pe {
         long base = file.u32(at + 16);
         long functions = file.u32(at + 20);
         long names = file.u32(at + 24);
-        long functionTable = functions == 0 ? 0 : offset(file.u32(at + 28), 4 * functions, "its export address table");
-        long nameTable = names == 0 ? 0 : offset(file.u32(at + 32), 4 * names, "its export name table");
-        long ordinalTable = names == 0 ? 0 : offset(file.u32(at + 36), 2 * names, "its export ordinal table");
+        // Its tables are read entry by entry, as a lookup reads them.
+        long functionTable = file.u32(at + 28);
+        long nameTable = file.u32(at + 32);
+        long ordinalTable = file.u32(at + 36);
         return wanted -> {
             long index;
             if (wanted.name.startsWith("#")) {
@@ -429,14 +429,15 @@ final class Pe {
                 if (slot < 0) {
                     return false;
                 }
-                index = file.u16(ordinalTable + 2 * slot);
+                index = file.u16(offset(ordinalTable + 2 * slot, 2, "its export ordinal table"));
             }
-            return index >= 0 && index < functions && file.u32(functionTable + 4 * index) != 0;
+            return index >= 0 && index < functions
+                    && file.u32(offset(functionTable + 4 * index, 4, "its export address table")) != 0;
         };
     }
 
     private String exportName(long nameTable, long slot) {
-        return string(file.u32(nameTable + 4 * slot), "an export name");
+        return string(file.u32(offset(nameTable + 4 * slot, 4, "its export name table")), "an export name");
     }
 
     /** strcmp's order: bytes compared unsigned. */

@@ -51,10 +51,6 @@ final class Report {
         fixes.add(new Fix(Weight.SERVICE, text, true));
     }
 
-    boolean hasFixes() {
-        return !fixes.isEmpty();
-    }
-
     /** Drops the fixes a successful load shows false; says whether there were any. */
     boolean dropPlacementFixes() {
         return fixes.removeIf(fix -> fix.placement);
@@ -86,9 +82,5 @@ final class Report {
     int unfinished(String why) {
         out.println("result: the check could not finish: " + why);
         return UNFINISHED;
-    }
-
-    void flush() {
-        out.flush();
     }
 }
