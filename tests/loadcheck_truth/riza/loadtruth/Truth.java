@@ -83,6 +83,17 @@ final class Truth {
         return rows;
     }
 
+    /** Why the row is known to disagree, or null; a listed row ending in * stands for every row it begins. */
+    private static String knownDisagreement(String row) {
+        for (java.util.Map.Entry<String, String> known : KNOWN.entrySet()) {
+            String key = known.getKey();
+            if (key.endsWith("*") ? row.startsWith(key.substring(0, key.length() - 1)) : row.equals(key)) {
+                return known.getValue();
+            }
+        }
+        return null;
+    }
+
     private static String environment(String name) {
         String value = System.getenv(name);
         if (value == null) {
@@ -245,8 +256,9 @@ final class Truth {
         String told = what + "\n  the loader: " + (loads ? "loads" : "does not load") + " (" + answer + ")"
                 + "\n  the check: " + check.lastLine() + "\n" + check.describe();
         String row = what.lines().findFirst().orElse(what);
-        if (!agrees && KNOWN.containsKey(row)) {
-            abort("a known disagreement (" + KNOWN.get(row) + "): " + told);
+        String known = knownDisagreement(row);
+        if (!agrees && known != null) {
+            abort("a known disagreement (" + known + "): " + told);
         }
         if (check.ended()) {
             fail("the check did not finish: " + told);
