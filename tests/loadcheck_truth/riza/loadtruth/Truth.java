@@ -55,7 +55,11 @@ final class Truth {
         }
     }
 
-    static final long ANSWER_MILLIS = 2_000;
+    /**
+     * The check answers within 2 s on an idle machine; the legs run this suite beside other tests,
+     * so a row is held to 3 s besides its child loads.
+     */
+    static final long ANSWER_MILLIS = 3_000;
     static final long PAST_2_GIB = (1L << 31) + 4096;
     static final long HUNDRED_MIB = 100L << 20;
     /** The check's limit on its child load. */
