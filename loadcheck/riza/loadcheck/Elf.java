@@ -346,7 +346,9 @@ final class Elf {
         private final long[] values = new long[36];
         private final boolean[] present = new boolean[36];
         private long gnuHash = -1;
+        /** DT_VERSYM's address, or -1 (an all-ones value of a 64-bit file is present too). */
         private long versym = -1;
+        private boolean hasVersym;
         private long flags1;
         private long verdef = -1;
         private long verdefCount;
@@ -398,6 +400,7 @@ final class Elf {
                     gnuHash = value;
                 } else if (tag == DT_VERSYM) {
                     versym = value;
+                    hasVersym = true;
                 } else if (tag == DT_FLAGS_1) {
                     flags1 = value;
                 } else if (tag == DT_VERDEF) {
@@ -459,8 +462,8 @@ final class Elf {
 
         /**
          * The string at offset of the string table, read where the loader reads it: at that
-         * address, which must lie in a loadable segment (DT_STRSZ, which the loader does not read,
-         * is no bound).
+         * address, which must lie in a loadable segment. DT_STRSZ, which the loader does not read,
+         * is no bound; a name outside the memory is said to lie past it too when it does.
          */
         private String string(long offset, String what) {
             if (strings < 0) {
@@ -470,7 +473,17 @@ final class Elf {
             if (!wide) {
                 address &= 0xffffffffL;
             }
-            long at = segments.offset(address, 1, what);
+            long at;
+            try {
+                at = segments.offset(address, 1, what);
+            } catch (Damaged outside) {
+                if (!present[DT_STRSZ] || Long.compareUnsigned(offset, values[DT_STRSZ]) < 0) {
+                    throw outside;
+                }
+                // "<what> lies outside its string table (N bytes) and outside the memory ...".
+                throw new Damaged(what + " lies outside its string table (" + Long.toUnsignedString(values[DT_STRSZ])
+                        + " bytes) and" + outside.getMessage().substring(what.length() + " lies".length()));
+            }
             if (at < 0) {
                 return ""; // zeros beyond the file's bytes
             }
@@ -503,13 +516,10 @@ final class Elf {
                 library.runpath = split(string(values[DT_RUNPATH], "its DT_RUNPATH"));
             }
             if (present[DT_SONAME]) {
-                // The loader compares it with names it looks for, from whatever lies there: a bad
-                // one only a load can judge.
-                try {
-                    library.soname = string(values[DT_SONAME], "its DT_SONAME");
-                } catch (Damaged outside) {
-                    library.soname = null;
-                }
+                // The loader compares every name it looks for with it, from wherever it points,
+                // as long as the process runs: outside the library, that is a read of whatever
+                // lies beside it, which crashes or not by the process's layout.
+                library.soname = string(values[DT_SONAME], "its DT_SONAME");
             }
             library.noDefaultLibraries = (flags1 & DF_1_NODEFLIB) != 0;
             library.imports.put("", imports());
@@ -539,6 +549,12 @@ final class Elf {
                 }
                 table(values[DT_JMPREL], values[DT_PLTRELSZ], plt || (!present[DT_PLTREL] && wide), "its PLT relocations",
                         bindsNow() ? indices : lazy);
+            }
+            // Relocating, the loader reads the version of each symbol it binds from DT_VERSYM.
+            if (hasVersym) {
+                for (long index : indices) {
+                    segments.offset(address(versym, index * 2), 2, "its symbol versions (DT_VERSYM)");
+                }
             }
             List<Library.Import> imports = new ArrayList<>();
             for (long index : indices) {
@@ -580,15 +596,8 @@ final class Elf {
                 return null;
             }
             boolean weak = info >> 4 == 2;
-            String name;
-            try {
-                name = string(nameOffset, "the name of a symbol it imports");
-            } catch (Damaged outside) {
-                if (weak) {
-                    return null; // a weak one the loader may fail to find
-                }
-                throw outside;
-            }
+            // The loader looks a weak one up by its name too, read from wherever it points.
+            String name = string(nameOffset, "the name of a symbol it imports");
             if (name.isEmpty()) {
                 if (weak) {
                     return null;
@@ -632,6 +641,11 @@ final class Elf {
                     indices.add(index);
                 }
             }
+        }
+
+        /** An address past another, as the loader's pointer arithmetic wraps it in a 32-bit process. */
+        private long address(long base, long delta) {
+            return wide ? base + delta : (base + delta) & 0xffffffffL;
         }
 
         /** The file offset of symbol index of the symbol table. */
@@ -755,8 +769,9 @@ final class Elf {
             if (!name.equals(candidate)) {
                 return false;
             }
-            if (versym != -1) {
-                long versionAt = segments.offset(versym + index * 2, 2, "its symbol versions (DT_VERSYM)");
+            // The loader reads DT_VERSYM in a lookup only when the library has versions of its own.
+            if (hasVersym && (verneed != -1 || verdef != -1)) {
+                long versionAt = segments.offset(address(versym, index * 2), 2, "its symbol versions (DT_VERSYM)");
                 int version = versionAt < 0 ? 0 : file.u16(versionAt);
                 if ((version & 0x7fff) >= 2 && (version & 0x8000) != 0) {
                     return false; // a hidden version, never bound to an unversioned reference

@@ -161,13 +161,11 @@ final class LinuxSearch extends Search {
                     // A needed library's name that is not in the file: the loader reads one from
                     // whatever lies there, and seldom finds it.
                     if (found.library.neededUnreadable != null) {
-                        found.stops = "damaged: " + found.library.neededUnreadable;
-                        found.damaged = true;
+                        found.damaged(found.library.neededUnreadable);
                         found.library = null;
                     }
                 } catch (Damaged damaged) {
-                    found.stops = "damaged: " + damaged.getMessage();
-                    found.damaged = true;
+                    found.damaged(damaged.getMessage());
                 } catch (IOException | FileWindow.Unreadable unreadable) {
                     found.stops = "it cannot be read: " + unreadable.getMessage();
                 }

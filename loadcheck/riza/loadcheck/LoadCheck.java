@@ -252,9 +252,22 @@ public final class LoadCheck {
 
     private int damaged(String what, String kind) {
         report.line("riza_ra: " + rizaPath + ": " + (kind != null ? kind + ", " : "") + "damaged: " + what);
-        report.fix(Report.Weight.LIBRARY, "riza_ra at " + rizaPath + " is damaged (" + what
-                + "): take it again from its archive");
+        damagedFix(Report.Weight.LIBRARY, "riza_ra", rizaPath, what);
         return report.result();
+    }
+
+    /** The fix of a damaged file, worded alike for riza_ra and each service: take it again. */
+    private void damagedFix(Report.Weight weight, String who, String path, String what) {
+        report.fix(weight, who + " at " + path + " is damaged (" + what + "): take it again from its archive");
+    }
+
+    /** A service found damaged: its line (after its found line) and its fix. */
+    private void serviceDamaged(Search.Found service, String what) {
+        report.line(service.name + ": damaged: " + what);
+        damagedFix(Report.Weight.SERVICE, service.name, service.path, what);
+        if (suspect == null) {
+            suspect = service.path;
+        }
     }
 
     private static String elfKind(FileWindow file) {
@@ -474,16 +487,15 @@ public final class LoadCheck {
             blocker = result.path;
             return false;
         }
+        // Damage stays a fault whatever one load made of it; the loader's own refusal a load would show.
+        if (result.damaged) {
+            serviceDamaged(result, result.damage);
+            return false;
+        }
         if (result.stops != null) {
             report.line(name + ": the loader stops at it: " + result.stops);
-            String fix = "replace or remove " + result.path + ": the loader takes it for " + name + " and fails ("
-                    + result.stops + ")";
-            // Damage stays a fault whatever one load made of it; the loader's own refusal a load would show.
-            if (result.damaged) {
-                report.fix(Report.Weight.SERVICE, fix);
-            } else {
-                report.placementFix(fix);
-            }
+            report.placementFix("replace or remove " + result.path + ": the loader takes it for " + name + " and fails ("
+                    + result.stops + ")");
             if (suspect == null) {
                 suspect = result.path;
             }
@@ -502,11 +514,7 @@ public final class LoadCheck {
                 }
             }
         } catch (Damaged damaged) {
-            report.line(name + ": damaged: " + damaged.getMessage());
-            report.fix(Report.Weight.SERVICE, "replace " + service.path + ": it is damaged (" + damaged.getMessage() + ")");
-            if (suspect == null) {
-                suspect = service.path;
-            }
+            serviceDamaged(service, damaged.getMessage());
             return false;
         }
         if (lacking.isEmpty()) {
@@ -522,8 +530,7 @@ public final class LoadCheck {
 
     private void rizaDamaged(String what) {
         report.line("riza_ra: damaged: " + what);
-        report.fix(Report.Weight.LIBRARY, "riza_ra at " + rizaPath + " is damaged (" + what
-                + "): take it again from its archive");
+        damagedFix(Report.Weight.LIBRARY, "riza_ra", rizaPath, what);
     }
 
     /** A service's heap against riza_ra's free, for the arrays that change hands. */

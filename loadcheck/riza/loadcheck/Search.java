@@ -47,9 +47,18 @@ abstract class Search {
         boolean blocks;
         /** path is damaged (not only no library the loader can use): whatever a load did, it is a fault. */
         boolean damaged;
+        /** What is damaged, in words that complete "damaged: ", when damaged. */
+        String damage;
 
         Found(String name) {
             this.name = name;
+        }
+
+        /** The file found is damaged: what completes "damaged: ". */
+        void damaged(String what) {
+            stops = "damaged: " + what;
+            damaged = true;
+            damage = what;
         }
     }
 

@@ -178,13 +178,11 @@ final class WindowsSearch extends Search {
         try {
             found.library = read(path);
             if (found.library.importsUnbound != null) {
-                found.stops = "damaged: " + found.library.importsUnbound;
-                found.damaged = true;
+                found.damaged(found.library.importsUnbound);
                 found.library = null;
             }
         } catch (Damaged damaged) {
-            found.stops = "damaged: " + damaged.getMessage();
-            found.damaged = true;
+            found.damaged(damaged.getMessage());
         } catch (IOException | FileWindow.Unreadable unreadable) {
             found.stops = "it cannot be read: " + unreadable.getMessage();
         }

@@ -500,7 +500,8 @@ class LoadCheckTest {
         Files.write(library, bytes);
         Run run = check(new Setting().args(library.toString(), "{standins}"));
 
-        String what = "a DT_NEEDED name lies outside the memory the loader maps for it";
+        String what = "a DT_NEEDED name lies outside its string table (" + elf.dynamic(10) + " bytes) and outside the"
+                + " memory the loader maps for it";
         assertReport(run, 1, "riza_ra: " + library + ": {N}, damaged: " + what,
                 "result: fix first: riza_ra at " + library + " is damaged (" + what + "): take it again from its archive");
     }
@@ -618,25 +619,47 @@ class LoadCheckTest {
         return Stream.of(0L, 0x10L, -1L);
     }
 
-    /** A name or table the loader reads at load, outside the memory it maps for riza_ra: damage. */
-    @ParameterizedTest(name = "riza_ra with {0} outside its memory is damaged")
+    /**
+     * A name or table the loader reads, outside the memory it maps for riza_ra or a service:
+     * damage of that file, whatever one load made of it. Before, for a service's DT_SONAME or
+     * riza_ra's DT_VERSYM: "will load", where the loader read whatever lay beside the library
+     * and loaded or crashed by the process's layout.
+     */
+    @ParameterizedTest(name = "{0} with {1} outside its memory is damaged")
     @MethodSource("fieldsOutside")
-    void aFieldTheLoaderReadsOutsideItsMemoryIsDamage(String name, long tag, String what) throws Exception {
-        Path library = caseDirectory("outside-" + tag).resolve("libriza_ra.so");
-        byte[] bytes = Files.readAllBytes(LIBRARY);
-        new ElfFile(bytes).setDynamic(tag, 0x7ffffff0L);
-        Files.write(library, bytes);
-        Run run = check(new Setting().args(library.toString(), "{standins}"));
-
-        assertReport(run, 1, "riza_ra: " + library + ": {N}, damaged: " + what,
-                "result: fix first: riza_ra at " + library + " is damaged (" + what + "): take it again from its archive");
+    void aFieldTheLoaderReadsOutsideItsMemoryIsDamage(String file, String name, long tag, String what) throws Exception {
+        Path dir = file.equals("libriza_ra.so") ? caseDirectory("outside-" + tag) : standinsCopy("outside-" + tag);
+        Path damaged = dir.resolve(file);
+        byte[] bytes = Files.readAllBytes(file.equals("libriza_ra.so") ? LIBRARY : STANDINS.resolve(file));
+        ElfFile elf = new ElfFile(bytes);
+        elf.setDynamic(tag, 0x7ffffff0L);
+        Files.write(damaged, bytes);
+        String found = what.replace("{strsz}", Long.toString(elf.dynamic(10)));
+        if (file.equals("libriza_ra.so")) {
+            Run run = check(new Setting().args(damaged.toString(), "{standins}"));
+            assertReport(run, 1, "riza_ra: " + damaged + ": {N}, damaged: " + found,
+                    "result: fix first: riza_ra at " + damaged + " is damaged (" + found + "): take it again from its"
+                            + " archive");
+        } else {
+            Run run = check(new Setting().args("{lib}", dir.toString()));
+            assertReport(run, 1, file + ": found " + damaged, file + ": damaged: " + found,
+                    "result: fix first: " + file + " at " + damaged + " is damaged (" + found + "): take it again from its"
+                            + " archive");
+        }
     }
 
     static Stream<Arguments> fieldsOutside() {
+        String outside = " lies outside the memory the loader maps for it";
+        String pastStrings = " lies outside its string table ({strsz} bytes) and outside the memory the loader maps for it";
         return Stream.of(
-                arguments("DT_GNU_HASH", 0x6ffffef5L, "its GNU hash table (DT_GNU_HASH) lies outside the memory the loader"
-                        + " maps for it"),
-                arguments("DT_SYMTAB", 6L, "a symbol its relocations bind lies outside the memory the loader maps for it"));
+                arguments("libriza_ra.so", "DT_GNU_HASH", 0x6ffffef5L, "its GNU hash table (DT_GNU_HASH)" + outside),
+                arguments("libriza_ra.so", "DT_SYMTAB", 6L, "a symbol its relocations bind" + outside),
+                arguments("libriza_ra.so", "DT_SONAME", 14L, "its DT_SONAME" + pastStrings),
+                arguments("libriza_ra.so", "DT_VERSYM", 0x6ffffff0L, "its symbol versions (DT_VERSYM)" + outside),
+                arguments("libhbpiServices.so", "DT_SONAME", 14L, "its DT_SONAME" + pastStrings),
+                arguments("libhbpiServices.so", "DT_NEEDED", 1L, "a DT_NEEDED name" + pastStrings),
+                arguments("libhbpi.so", "DT_GNU_HASH", 0x6ffffef5L, "its GNU hash table (DT_GNU_HASH)" + outside),
+                arguments("libkxCat.so", "DT_VERSYM", 0x6ffffff0L, "its symbol versions (DT_VERSYM)" + outside));
     }
 
     // ---- Files of any size, in a small heap --------------------------------------------------
@@ -1085,9 +1108,10 @@ class LoadCheckTest {
         Run run = check(new Setting().args(FIXTURES + "/pe-x86-ok/riza_ra.dll", services.toString()));
 
         assertEquals(1, run.status, run::describe);
-        assertTrue(run.stdout.contains("kxCat.dll: the loader stops at it: damaged: the data of its section "), run::describe);
-        assertTrue(run.lastLine().startsWith("result: fix first: replace or remove " + services + "/kxCat.dll: the loader"
-                + " takes it for kxCat.dll and fails (damaged: "), run::describe);
+        assertTrue(run.stdout.contains("kxCat.dll: damaged: the data of its section "), run::describe);
+        assertTrue(run.lastLine().startsWith("result: fix first: kxCat.dll at " + services + "/kxCat.dll is damaged (the"
+                + " data of its section "), run::describe);
+        assertTrue(run.lastLine().endsWith("): take it again from its archive"), run::describe);
     }
 
     /** Parts the loader does not need: a version resource or an own export table that cannot be read. */
@@ -1126,8 +1150,8 @@ class LoadCheckTest {
         Run run = check(new Setting().args(FIXTURES + "/pe-x86-ok/riza_ra.dll", services.toString()));
 
         assertReport(run, 1, "kxCat.dll: damaged: its export directory lies outside the data of its sections",
-                "result: fix first: replace " + services + "/kxCat.dll: it is damaged (its export directory lies outside the"
-                        + " data of its sections)");
+                "result: fix first: kxCat.dll at " + services + "/kxCat.dll is damaged (its export directory lies outside the"
+                        + " data of its sections): take it again from its archive");
     }
 
     // ---- Running the check -------------------------------------------------------------------
