@@ -757,16 +757,11 @@ final class Elf {
             if (type != 0 && type != 1 && type != 2 && type != 5 && type != 6 && type != 10) {
                 return false;
             }
+            // The loader compares the name before it looks at the binding, from wherever it points.
+            if (!name.equals(string(nameOffset, "the name of a symbol of its hash table"))) {
+                return false;
+            }
             if (binding != 1 && binding != 2 && binding != 10) {
-                return false;
-            }
-            String candidate;
-            try {
-                candidate = string(nameOffset, "a symbol's name");
-            } catch (Damaged unreadable) {
-                return false;
-            }
-            if (!name.equals(candidate)) {
                 return false;
             }
             // The loader reads DT_VERSYM in a lookup only when the library has versions of its own.

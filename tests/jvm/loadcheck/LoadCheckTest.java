@@ -662,6 +662,35 @@ class LoadCheckTest {
                 arguments("libkxCat.so", "DT_VERSYM", 0x6ffffff0L, "its symbol versions (DT_VERSYM)" + outside));
     }
 
+    /**
+     * A weak import's name (the services' __cxa_finalize) outside the service's memory: the
+     * loader looks it up by that name as it relocates, read from whatever lies beside the
+     * library. Before: "will load", as for a weak symbol the loader may not find.
+     */
+    @Test
+    void aWeakImportsNameOutsideItsMemoryIsDamage() throws Exception {
+        Path services = standinsCopy("weak-name-outside");
+        Path service = services.resolve("libhbpiServices.so");
+        byte[] bytes = Files.readAllBytes(service);
+        ElfFile elf = new ElfFile(bytes);
+        long strings = elf.fileOffset(elf.dynamic(5));
+        long name = indexOf(bytes, "\0__cxa_finalize\0".getBytes(StandardCharsets.US_ASCII), (int) strings) + 1 - strings;
+        int entry = WIDE ? 24 : 16;
+        int symbol = (int) elf.fileOffset(elf.dynamic(6));
+        while (symbol < strings && elf.buffer.getInt(symbol) != name) {
+            symbol += entry;
+        }
+        assertTrue(name > 0 && symbol < strings, "no __cxa_finalize symbol in libhbpiServices.so");
+        elf.buffer.putInt(symbol, 0x7ffffff0);
+        Files.write(service, bytes);
+        Run run = check(new Setting().args("{lib}", services.toString()));
+
+        String what = "the name of a symbol it imports lies outside its string table (" + elf.dynamic(10) + " bytes) and"
+                + " outside the memory the loader maps for it";
+        assertReport(run, 1, "libhbpiServices.so: damaged: " + what, "result: fix first: libhbpiServices.so at " + service
+                + " is damaged (" + what + "): take it again from its archive");
+    }
+
     // ---- Files of any size, in a small heap --------------------------------------------------
 
     /** Before: OutOfMemoryError and a stack trace (exit 1). */
