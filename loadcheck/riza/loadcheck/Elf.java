@@ -42,9 +42,7 @@ final class Elf {
     private static final long DT_VERSYM = 0x6ffffff0L;
     private static final long DT_FLAGS_1 = 0x6ffffffbL;
     private static final long DT_VERDEF = 0x6ffffffcL;
-    private static final long DT_VERDEFNUM = 0x6ffffffdL;
     private static final long DT_VERNEED = 0x6ffffffeL;
-    private static final long DT_VERNEEDNUM = 0x6fffffffL;
     private static final long DF_1_NODEFLIB = 0x800;
 
     /** No table the loader walks is this long in a real library: longer is a loop in a damaged one. */
@@ -351,9 +349,7 @@ final class Elf {
         private boolean hasVersym;
         private long flags1;
         private long verdef = -1;
-        private long verdefCount;
         private long verneed = -1;
-        private long verneedCount;
 
         /** DT_STRTAB's address, or -1: the loader reads its strings wherever they lie, DT_STRSZ unread. */
         private long strings = -1;
@@ -405,12 +401,8 @@ final class Elf {
                     flags1 = value;
                 } else if (tag == DT_VERDEF) {
                     verdef = value;
-                } else if (tag == DT_VERDEFNUM) {
-                    verdefCount = value;
                 } else if (tag == DT_VERNEED) {
                     verneed = value;
-                } else if (tag == DT_VERNEEDNUM) {
-                    verneedCount = value;
                 }
             }
             if (present[DT_STRTAB]) {
@@ -775,20 +767,34 @@ final class Elf {
             return true;
         }
 
-        /** DT_VERNEED (what it needs of each library) and DT_VERDEF (what it defines). */
+        /**
+         * DT_VERNEED (what it needs of each library) and DT_VERDEF (what it defines), walked as
+         * the loader walks them: by their next fields to a zero one, whatever DT_VERNEEDNUM,
+         * DT_VERDEFNUM and each entry's count say.
+         */
         private void readVersions(Library library) {
             if (verneed != -1) {
                 long entry = verneed;
-                for (long i = 0; i < verneedCount && i < LONGEST_WALK; i++) {
+                for (long i = 0; ; i++) {
+                    if (i >= LONGEST_WALK) {
+                        throw new Damaged("its version needs (DT_VERNEED) have no end");
+                    }
                     long at = segments.offset(entry, 16, "its version needs (DT_VERNEED)");
                     if (at < 0) {
                         throw new Damaged("its version needs (DT_VERNEED) lie in no bytes of the file");
                     }
-                    int count = file.u16(at + 2);
+                    int structure = file.u16(at);
+                    if (i == 0 && structure != 1) {
+                        throw new Damaged("its version needs (DT_VERNEED) are of version " + structure
+                                + ", not 1 (unsupported version " + structure + " of Verneed record)");
+                    }
                     String needed = string(file.u32(at + 4), "a library name of its version needs");
                     List<String> versions = new ArrayList<>();
                     long aux = entry + file.u32(at + 8);
-                    for (int j = 0; j < count; j++) {
+                    for (long j = 0; ; j++) {
+                        if (j >= LONGEST_WALK) {
+                            throw new Damaged("its version needs (DT_VERNEED) have no end");
+                        }
                         long auxAt = segments.offset(aux, 16, "its version needs (DT_VERNEED)");
                         if (auxAt < 0) {
                             throw new Damaged("its version needs (DT_VERNEED) lie in no bytes of the file");
@@ -798,7 +804,11 @@ final class Elf {
                         if (!weak) {
                             versions.add(version);
                         }
-                        aux += file.u32(auxAt + 12);
+                        long nextAux = file.u32(auxAt + 12);
+                        if (nextAux == 0) {
+                            break;
+                        }
+                        aux += nextAux;
                     }
                     library.versionsNeeded.put(needed, versions);
                     long next = file.u32(at + 12);
@@ -811,7 +821,7 @@ final class Elf {
             if (verdef != -1) {
                 List<String> defined = new ArrayList<>();
                 long entry = verdef;
-                for (long i = 0; i < verdefCount && i < LONGEST_WALK; i++) {
+                for (long i = 0; i < LONGEST_WALK; i++) {
                     long at = segments.offset(entry, 20, "its version definitions (DT_VERDEF)");
                     if (at < 0) {
                         break;
