@@ -501,11 +501,20 @@ final class Elf {
                     library.needed.add(name);
                 }
             }
-            if (present[DT_RPATH]) {
-                library.rpath = split(string(values[DT_RPATH], "its DT_RPATH"));
-            }
+            // The loader searches by DT_RUNPATH when there is one, else by DT_RPATH, and reads it
+            // only when it searches for a library this one needs: the caller judges a bad one.
             if (present[DT_RUNPATH]) {
-                library.runpath = split(string(values[DT_RUNPATH], "its DT_RUNPATH"));
+                try {
+                    library.runpath = split(string(values[DT_RUNPATH], "its DT_RUNPATH"));
+                } catch (Damaged outside) {
+                    library.runpathUnreadable = outside.getMessage();
+                }
+            } else if (present[DT_RPATH]) {
+                try {
+                    library.rpath = split(string(values[DT_RPATH], "its DT_RPATH"));
+                } catch (Damaged outside) {
+                    library.rpathUnreadable = outside.getMessage();
+                }
             }
             if (present[DT_SONAME]) {
                 // The loader compares every name it looks for with it, from wherever it points,

@@ -57,6 +57,12 @@ final class Library implements Closeable {
     String neededUnreadable;
     List<String> rpath;
     List<String> runpath;
+    /**
+     * ELF: why the DT_RPATH or DT_RUNPATH the loader searches by cannot be read, or null: the
+     * loader reads it only when it searches for a library this one needs.
+     */
+    String rpathUnreadable;
+    String runpathUnreadable;
     boolean noDefaultLibraries;
     String soname;
     /** ELF: the program interpreter (PT_INTERP) of an executable, or null. */

@@ -19,6 +19,8 @@ final class LinuxSearch extends Search {
     private final int wantedClass;
     private final int wantedMachine;
     private final int cacheFlags;
+    /** The groups of LD_LIBRARY_PATH (or the SEARCH_DIRs in its place). */
+    private final List<Group> libraryPath = new ArrayList<>();
 
     private LinuxSearch(Library riza) {
         this.wantedClass = riza.bits == 64 ? 2 : 1;
@@ -44,6 +46,7 @@ final class LinuxSearch extends Search {
                 search.addPath(launcher.rpath, launcher.directory(), cwd, "the RPATH of " + launcher.path);
             }
         }
+        int before = search.groups.size();
         if (!searchDirs.isEmpty()) {
             search.add(searchDirs, "SEARCH_DIR, as LD_LIBRARY_PATH");
         } else {
@@ -57,6 +60,7 @@ final class LinuxSearch extends Search {
                 search.addPath(entries, launcher != null ? launcher.directory() : null, cwd, "LD_LIBRARY_PATH");
             }
         }
+        search.libraryPath.addAll(search.groups.subList(before, search.groups.size()));
         if (riza.runpath != null) {
             search.addPath(riza.runpath, origin, cwd, "the RUNPATH of riza_ra");
         }
@@ -89,6 +93,20 @@ final class LinuxSearch extends Search {
             }
         }
         add(dirs, shown, why);
+    }
+
+    /**
+     * Whether the loader takes a file of that name from LD_LIBRARY_PATH (or the SEARCH_DIRs in
+     * its place), where it looks before any library's DT_RUNPATH.
+     */
+    boolean onLibraryPath(String name, Library riza) {
+        LinuxSearch only = new LinuxSearch(riza);
+        only.groups.addAll(libraryPath);
+        try {
+            return only.find(name, riza).path != null;
+        } finally {
+            only.close();
+        }
     }
 
     @Override

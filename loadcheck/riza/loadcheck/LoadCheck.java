@@ -7,9 +7,11 @@ import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.HashSet;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
+import java.util.Set;
 import java.util.regex.Pattern;
 
 /**
@@ -33,6 +35,10 @@ public final class LoadCheck {
     private Search search;
     /** What each service and each other needed library was found as, by name. */
     private final Map<String, Search.Found> found = new LinkedHashMap<>();
+    /** What the services checked so far need: loaded before the loader searches for the next one's. */
+    private final Set<String> neededByServices = new HashSet<>();
+    /** What the JVM has loaded before riza_ra (what its libjvm.so needs), read when asked. */
+    private Set<String> jvmLibraries;
     /** A file at which the loader would wait forever: no child load then. */
     private String blocker;
     /** The file to name if the child's loader crashes. */
@@ -160,6 +166,11 @@ public final class LoadCheck {
         }
         if (riza.neededUnreadable != null) {
             return damaged(riza.neededUnreadable, riza.kind());
+        }
+        // The loader searches for the services by riza_ra's DT_RPATH first, by its DT_RUNPATH
+        // once LD_LIBRARY_PATH lacks one: the check takes either as read.
+        if (riza.rpathUnreadable != null || riza.runpathUnreadable != null) {
+            return damaged(riza.rpathUnreadable != null ? riza.rpathUnreadable : riza.runpathUnreadable, riza.kind());
         }
         // System.load looks up JNI_OnLoad in riza_ra (and, not finding it, in what it needs): on
         // Linux that lookup walks its hash table at load (Windows checks the export directory first).
@@ -333,7 +344,51 @@ public final class LoadCheck {
         }
         report.line(name + ": " + service1.library.kind() + ", as riza_ra");
         notes(name, service1.library);
+        Library library = service1.library;
+        String unreadPath = library.runpathUnreadable != null ? library.runpathUnreadable : library.rpathUnreadable;
+        if (unreadPath != null && searchesBy(library)) {
+            serviceDamaged(service1, unreadPath);
+            return;
+        }
+        neededByServices.addAll(library.needed);
         checkOperations(name, service1, wanted);
+    }
+
+    /**
+     * Whether the loader reads a service's DT_RPATH or DT_RUNPATH: when it searches for a library
+     * the service needs that is not loaded by then (by the JVM, riza_ra, an earlier service),
+     * by the DT_RPATH first, by the DT_RUNPATH once LD_LIBRARY_PATH has not got it.
+     */
+    private boolean searchesBy(Library service) {
+        for (String name : service.needed) {
+            if (riza.needed.contains(name) || neededByServices.contains(name) || jvmLibraries().contains(name)) {
+                continue;
+            }
+            if (service.runpathUnreadable == null || !((LinuxSearch) search).onLibraryPath(name, riza)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /** The names the libjvm.so of the JVM needs (its C and C++ runtimes); none when it cannot be read. */
+    private Set<String> jvmLibraries() {
+        if (jvmLibraries == null) {
+            jvmLibraries = new HashSet<>();
+            for (String vm : new String[] {"server", "client", "zero"}) {
+                Path libjvm = Paths.get(jvm.home, "lib", vm, "libjvm.so");
+                if (FileKind.of(libjvm) != FileKind.REGULAR) {
+                    continue;
+                }
+                try (FileWindow file = FileWindow.open(libjvm)) {
+                    jvmLibraries.addAll(Elf.read(file).needed);
+                } catch (IOException | RuntimeException unreadable) {
+                    // None known: every library a service needs counts as searched for.
+                }
+                break;
+            }
+        }
+        return jvmLibraries;
     }
 
     private void checkPeService(String service, String frees) {

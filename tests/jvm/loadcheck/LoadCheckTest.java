@@ -31,6 +31,7 @@ import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.MethodSource;
+import org.junit.jupiter.params.provider.ValueSource;
 
 /**
  * The load check as a person runs it, java -jar of the release jar, on every failure it must
@@ -660,6 +661,35 @@ class LoadCheckTest {
                 arguments("libhbpiServices.so", "DT_NEEDED", 1L, "a DT_NEEDED name" + pastStrings),
                 arguments("libhbpi.so", "DT_GNU_HASH", 0x6ffffef5L, "its GNU hash table (DT_GNU_HASH)" + outside),
                 arguments("libkxCat.so", "DT_VERSYM", 0x6ffffff0L, "its symbol versions (DT_VERSYM)" + outside));
+    }
+
+    /**
+     * A service's DT_RUNPATH outside its memory is read only when the loader searches past
+     * LD_LIBRARY_PATH for a library the service needs: beside libhbpimodel.so it loads, without
+     * it the loader reads whatever lies beside the service. Before: "damaged" either way.
+     */
+    @ParameterizedTest(name = "the DT_RUNPATH of a service outside its memory, libhbpimodel.so beside it: {0}")
+    @ValueSource(booleans = {true, false})
+    void aServicesRunpathOutsideItsMemoryIsDamageWhereTheLoaderSearchesByIt(boolean besideIt) throws Exception {
+        Path services = standinsCopy("runpath-outside-" + besideIt);
+        Path service = services.resolve("libhbpiServices.so");
+        byte[] bytes = Files.readAllBytes(service);
+        ElfFile elf = new ElfFile(bytes);
+        elf.setDynamic(29, 0x7ffffff0L);
+        Files.write(service, bytes);
+        if (!besideIt) {
+            Files.delete(services.resolve("libhbpimodel.so"));
+        }
+        Run run = check(new Setting().args("{lib}", services.toString()));
+
+        if (besideIt) {
+            assertReport(run, 0, "libhbpiServices.so: exports all 14 operations riza_ra imports from it", "result: will load");
+        } else {
+            String what = "its DT_RUNPATH lies outside its string table (" + elf.dynamic(10) + " bytes) and outside the"
+                    + " memory the loader maps for it";
+            assertReport(run, 1, "libhbpiServices.so: damaged: " + what, "result: fix first: libhbpiServices.so at "
+                    + service + " is damaged (" + what + "): take it again from its archive");
+        }
     }
 
     /**
