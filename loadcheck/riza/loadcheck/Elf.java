@@ -36,6 +36,8 @@ final class Elf {
     private static final int DT_PLTREL = 20;
     private static final int DT_JMPREL = 23;
     private static final int DT_BIND_NOW = 24;
+    private static final int DT_PLTGOT = 3;
+    private static final int DT_TEXTREL = 22;
     private static final int DT_FLAGS = 30;
     private static final int DT_RUNPATH = 29;
     private static final long DT_GNU_HASH = 0x6ffffef5L;
@@ -212,12 +214,15 @@ final class Elf {
         final long address;
         final long fileSize;
         final long memorySize;
+        /** p_flags: PF_X 1, PF_W 2, PF_R 4. */
+        final long flags;
 
-        Segment(long offset, long address, long fileSize, long memorySize) {
+        Segment(long offset, long address, long fileSize, long memorySize, long flags) {
             this.offset = offset;
             this.address = address;
             this.fileSize = fileSize;
             this.memorySize = memorySize;
+            this.flags = flags;
         }
     }
 
@@ -245,8 +250,10 @@ final class Elf {
                 long at = tableOffset + (long) i * entrySize;
                 long type = file.u32(at);
                 Segment segment = wide
-                        ? new Segment(file.u64(at + 8), file.u64(at + 16), file.u64(at + 32), file.u64(at + 40))
-                        : new Segment(file.u32(at + 4), file.u32(at + 8), file.u32(at + 16), file.u32(at + 20));
+                        ? new Segment(file.u64(at + 8), file.u64(at + 16), file.u64(at + 32), file.u64(at + 40),
+                                file.u32(at + 4))
+                        : new Segment(file.u32(at + 4), file.u32(at + 8), file.u32(at + 16), file.u32(at + 20),
+                                file.u32(at + 24));
                 if (type == PT_LOAD) {
                     long most = wide ? 1L << 46 : 1L << 32;
                     if (segment.memorySize < 0 || segment.memorySize > most || segment.fileSize > most
@@ -271,7 +278,7 @@ final class Elf {
                                 + " past the end of the file, inside its last page: it loads, with zeros there (the file"
                                 + " was cut)");
                         segment = new Segment(segment.offset, segment.address, file.size() - segment.offset,
-                                segment.memorySize);
+                                segment.memorySize, segment.flags);
                     }
                     segments.loads.add(segment);
                 } else if (type == PT_DYNAMIC) {
@@ -313,6 +320,30 @@ final class Elf {
                 }
             }
             throw new Damaged(what + " lies outside the memory the loader maps for it");
+        }
+
+        /**
+         * Requires [address, address + length) in memory the loader may write as it relocates: a
+         * writable loadable segment's pages (the last segment mapped over a page owns it), or any
+         * segment's with text relocations, which the loader makes writable while it applies them.
+         */
+        void requireWritable(long address, long length, boolean textRelocations, String what) {
+            Segment owner = null;
+            if (length >= 0 && address >= 0) {
+                for (Segment load : loads) {
+                    long pageStart = load.address & -PAGE;
+                    long mapEnd = roundUp(load.address + Math.max(load.memorySize, load.fileSize));
+                    if (address >= pageStart && address < mapEnd && length <= mapEnd - address) {
+                        owner = load;
+                    }
+                }
+            }
+            if (owner == null) {
+                throw new Damaged(what + " lies outside the memory the loader maps for it");
+            }
+            if ((owner.flags & 2) == 0 && !textRelocations) {
+                throw new Damaged(what + " lies in memory the loader maps read-only");
+            }
         }
 
         /** The file bytes the loader maps from address on, within its segment. */
@@ -550,6 +581,15 @@ final class Elf {
                 }
                 table(values[DT_JMPREL], values[DT_PLTRELSZ], plt || (!present[DT_PLTREL] && wide), "its PLT relocations",
                         bindsNow() ? indices : lazy);
+                // Binding lazily, the loader reads and writes the second and third words of the
+                // PLT's GOT at load, for its resolver to find.
+                if (!bindsNow()) {
+                    if (!present[DT_PLTGOT]) {
+                        throw new Damaged("it has no DT_PLTGOT for its PLT relocations");
+                    }
+                    segments.requireWritable(address(values[DT_PLTGOT], word), 2L * word, textRelocations(),
+                            "the GOT of its PLT (DT_PLTGOT)");
+                }
             }
             // Relocating, the loader reads the version of each symbol it binds from DT_VERSYM.
             if (hasVersym) {
@@ -578,6 +618,11 @@ final class Elf {
                 }
             }
             return imports;
+        }
+
+        /** Whether the loader makes its read-only segments writable while it relocates: DT_TEXTREL, DF_TEXTREL. */
+        private boolean textRelocations() {
+            return present[DT_TEXTREL] || (present[DT_FLAGS] && (values[DT_FLAGS] & 0x4) != 0);
         }
 
         /** Whether the loader binds every symbol at load: DF_BIND_NOW, DT_BIND_NOW, DF_1_NOW or LD_BIND_NOW. */
@@ -631,12 +676,17 @@ final class Elf {
             if (at < 0) {
                 throw new Damaged(what + " lie in no bytes of the file");
             }
+            boolean textRelocations = textRelocations();
             for (long offset = at; offset < at + size; offset += entry) {
                 long info = file.word(offset + word, wide);
                 long type = wide ? info & 0xffffffffL : info & 0xff;
                 long index = wide ? info >>> 32 : info >>> 8;
                 if (!Relocations.known(machineCode(file), type)) {
                     throw new Damaged(what + " hold a relocation of unknown type " + type + " (unexpected reloc type)");
+                }
+                // Each one the loader applies writes at its r_offset, 4 bytes at least.
+                if (type != 0) {
+                    segments.requireWritable(file.word(offset, wide), 4, textRelocations, "a place " + what + " write");
                 }
                 if (index != 0) {
                     indices.add(index);

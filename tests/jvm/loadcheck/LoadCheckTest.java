@@ -660,7 +660,28 @@ class LoadCheckTest {
                 arguments("libhbpiServices.so", "DT_SONAME", 14L, "its DT_SONAME" + pastStrings),
                 arguments("libhbpiServices.so", "DT_NEEDED", 1L, "a DT_NEEDED name" + pastStrings),
                 arguments("libhbpi.so", "DT_GNU_HASH", 0x6ffffef5L, "its GNU hash table (DT_GNU_HASH)" + outside),
-                arguments("libkxCat.so", "DT_VERSYM", 0x6ffffff0L, "its symbol versions (DT_VERSYM)" + outside));
+                arguments("libkxCat.so", "DT_VERSYM", 0x6ffffff0L, "its symbol versions (DT_VERSYM)" + outside),
+                arguments("libhbpiServices.so", "DT_PLTGOT", 3L, "the GOT of its PLT (DT_PLTGOT)" + outside));
+    }
+
+    /**
+     * A relocation of a service that writes outside the service: the loader writes there as it
+     * relocates. Before: left to the child load, whose loader crashed or wrote over whatever
+     * lay there.
+     */
+    @Test
+    void aRelocationWritingOutsideAServiceIsDamage() throws Exception {
+        Path services = standinsCopy("relocation-outside");
+        Path service = services.resolve("libhbpi.so");
+        byte[] bytes = Files.readAllBytes(service);
+        ElfFile elf = new ElfFile(bytes);
+        elf.setWord((int) elf.fileOffset(elf.dynamic(WIDE ? 7 : 17)), 0x7ffffff0L);
+        Files.write(service, bytes);
+        Run run = check(new Setting().args("{lib}", services.toString()));
+
+        String what = "a place its relocations write lies outside the memory the loader maps for it";
+        assertReport(run, 1, "libhbpi.so: damaged: " + what,
+                "result: fix first: libhbpi.so at " + service + " is damaged (" + what + "): take it again from its archive");
     }
 
     /**
@@ -819,17 +840,17 @@ class LoadCheckTest {
 
     /**
      * Before: "load ...: #" and "the load failed: #", and hs_err_pid*.log in the current directory.
-     * A relocation of a service that writes outside it crashes the loader; each library loaded
-     * alone shows which one.
+     * A service whose DT_INIT_ARRAY lies far outside it crashes the loader as it runs the
+     * initializers, which the check does not read; each library loaded alone shows which one.
      */
     @Test
     void aChildCrashIsNamedAndItsReportKeptAside() throws Exception {
-        assumeTrue(WIDE, "the relocation that crashes is a 64-bit one");
+        assumeTrue(WIDE, "the address that crashes is a 64-bit one");
         Path services = standinsCopy("child-crash");
         Path service = services.resolve("libkxCat.so");
         byte[] bytes = Files.readAllBytes(service);
         ElfFile elf = new ElfFile(bytes);
-        elf.setLong(elf.fileOffset(elf.dynamic(7)), 0x7ff000000000L);
+        elf.setDynamic(25, 0x7ff000000000L);
         Files.write(service, bytes);
         Path cwd = caseDirectory("child-crash-cwd");
         Run run = check(new Setting().args("{lib}", services.toString()).in(cwd));
@@ -1535,10 +1556,6 @@ class LoadCheckTest {
 
         void setHalf(int at, int value) {
             buffer.putShort(at, (short) value);
-        }
-
-        void setLong(long at, long value) {
-            buffer.putLong((int) at, value);
         }
 
         long sectionHeaders() {
