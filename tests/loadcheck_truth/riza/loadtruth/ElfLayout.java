@@ -243,6 +243,14 @@ final class ElfLayout {
                 case 11 -> "DT_SYMENT";
                 case 14 -> "DT_SONAME";
                 case 2 -> "DT_PLTRELSZ";
+                case 3 -> "DT_PLTGOT";
+                case 12 -> "DT_INIT";
+                case 13 -> "DT_FINI";
+                case 25 -> "DT_INIT_ARRAY";
+                case 26 -> "DT_FINI_ARRAY";
+                case 27 -> "DT_INIT_ARRAYSZ";
+                case 28 -> "DT_FINI_ARRAYSZ";
+                case 29 -> "DT_RUNPATH";
                 case 7 -> "DT_RELA";
                 case 8 -> "DT_RELASZ";
                 case 17 -> "DT_REL";
