@@ -41,13 +41,22 @@ foreach(service IN LISTS RIZA_SERVICE_LIBRARIES)
 endforeach()
 riza_java_string_list(RIZA_HANDS_OUT_LISTS ${all_hands_out})
 riza_java_string_list(RIZA_C_RUNTIMES ${RIZA_WINDOWS_CRTS})
-set(RIZA_LOADCHECK_GENERATED
-  ${PROJECT_BINARY_DIR}/java/loadcheck/riza/loadcheck/Operations.java
-  ${PROJECT_BINARY_DIR}/java/loadcheck/riza/loadcheck/RuntimeBuilds.java)
-foreach(generated IN LISTS RIZA_LOADCHECK_GENERATED)
-  get_filename_component(name ${generated} NAME)
-  configure_file(${PROJECT_SOURCE_DIR}/loadcheck/${name}.in ${generated} @ONLY)
+# One generated class per template loadcheck/<Name>.java.in. A class no template makes any more
+# is removed: the sources jar takes every file of the directory.
+set(generated_dir ${PROJECT_BINARY_DIR}/java/loadcheck/riza/loadcheck)
+file(GLOB templates CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/loadcheck/*.java.in)
+set(RIZA_LOADCHECK_GENERATED)
+foreach(template IN LISTS templates)
+  get_filename_component(name ${template} NAME)
+  string(REGEX REPLACE "[.]in$" "" name ${name})
+  configure_file(${template} ${generated_dir}/${name} @ONLY)
+  list(APPEND RIZA_LOADCHECK_GENERATED ${generated_dir}/${name})
 endforeach()
+file(GLOB stale ${generated_dir}/*.java)
+list(REMOVE_ITEM stale ${RIZA_LOADCHECK_GENERATED})
+if(stale)
+  file(REMOVE ${stale})
+endif()
 set(RIZA_LOADCHECK_STAMP ${PROJECT_BINARY_DIR}/java/loadcheck.stamp)
 add_custom_command(
   OUTPUT ${RIZA_LOADCHECK_STAMP}

@@ -22,4 +22,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/standins/README.md DESTINATION . COMPONENT s
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/demo/src ${PROJECT_SOURCE_DIR}/demo/categories
   DESTINATION demo COMPONENT standins)
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/demo/kit/run.sh DESTINATION demo COMPONENT standins)
+# The handle-mistake reports are compiled into the stand-ins: their debug info names its sources
+# too, so it is built free of the checkout's path as they are.
+riza_reproducible_binary(riza_standin_report)
 add_custom_target(riza_kit DEPENDS ${RIZA_STANDIN_TARGETS})

@@ -48,6 +48,22 @@ endforeach()
 set(riza_crt_link_dir ${PROJECT_BINARY_DIR}/c-runtime-import)
 file(MAKE_DIRECTORY ${riza_crt_link_dir})
 file(CREATE_LINK "${riza_crt_import_library}" ${riza_crt_link_dir}/libmsvcrt.a SYMBOLIC)
+# ld orders a DLL's import directory by the path of the import library each import came from, so
+# the runtime's import library found here sorted before or after kernel32's in the toolchain's
+# directory by where the build tree lies (/tmp or /work), and the DLL's bytes changed with it. The
+# Windows import libraries every link line names are found here too: one order from any checkout.
+string(REGEX MATCHALL "-l[^ ]+" riza_windows_import_libraries
+  "${CMAKE_C_STANDARD_LIBRARIES} ${CMAKE_CXX_STANDARD_LIBRARIES} -lkernel32")
+list(TRANSFORM riza_windows_import_libraries REPLACE "^-l" "")
+list(REMOVE_DUPLICATES riza_windows_import_libraries)
+foreach(library IN LISTS riza_windows_import_libraries)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=lib${library}.a
+    OUTPUT_VARIABLE import_library OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT IS_ABSOLUTE "${import_library}")
+    message(FATAL_ERROR "${CMAKE_CXX_COMPILER} has no import library lib${library}.a")
+  endif()
+  file(CREATE_LINK "${import_library}" ${riza_crt_link_dir}/lib${library}.a SYMBOLIC)
+endforeach()
 
 add_compile_definitions(__MSVCRT_VERSION__=${riza_crt_version_${RIZA_WINDOWS_CRT}})
 add_link_options(-L${riza_crt_link_dir})

@@ -12,8 +12,9 @@
 #     synopsis and "make ..." runs in the source tree: none of those runs;
 #   - every other block runs as it stands, and must succeed.
 # In the text, <version> is the version, /path/to/riza_ra-<version>-linux-x86_64 the unpacked
-# archive, /path/to/java the java on PATH, /home/me/riza the release's directory, src/my/App.java
-# a program of the user's own (tests/dist/App.java). Prints what it did with each block and
+# archive, /path/to/java the java on PATH, /usr/lib/jvm/java-17-openjdk-amd64 that java's home,
+# /home/me/riza the release's directory, src/my/App.java a program of the user's own
+# (tests/dist/App.java). Prints what it did with each block and
 # every fault; the exit status is 1 when there was any.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -42,10 +43,11 @@ fail() {
 
 # The blocks, each into block-<n>.txt (unindented, paths substituted), and the paragraph line
 # before it into block-<n>.before.
-awk -v dir="$work" -v user="$user" -v version="$version" -v java="$RIZA_JDK_HOME/bin/java" '
+awk -v dir="$work" -v user="$user" -v version="$version" -v jdk="$RIZA_JDK_HOME" '
     function substitute(line) {
         gsub(/\/path\/to\/riza_ra-<version>-linux-x86_64/, user "/riza_ra-<version>-linux-x86_64", line)
-        gsub(/\/path\/to\/java/, java, line)
+        gsub(/\/path\/to\/java/, jdk "/bin/java", line)
+        gsub(/\/usr\/lib\/jvm\/java-17-openjdk-amd64/, jdk, line)
         gsub(/\/home\/me\/riza/, user, line)
         gsub(/<version>/, version, line)
         return line

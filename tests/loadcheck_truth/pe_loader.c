@@ -49,7 +49,8 @@ static int imports_resolve(HMODULE module, int depth) {
     for (ULONGLONG at = directory->VirtualAddress; inside(nt, at, sizeof(IMAGE_IMPORT_DESCRIPTOR));
          at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
         const IMAGE_IMPORT_DESCRIPTOR *import = (const IMAGE_IMPORT_DESCRIPTOR *)(base + at);
-        if (import->Name == 0 || !inside(nt, import->Name, 1)) {
+        /* The loader's walk ends at a descriptor without a name or without an address table. */
+        if (import->Name == 0 || import->FirstThunk == 0 || !inside(nt, import->Name, 1)) {
             return 0;
         }
         const char *dll = (const char *)(base + import->Name);

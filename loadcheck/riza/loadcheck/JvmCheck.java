@@ -37,6 +37,16 @@ final class JvmCheck {
         this.suspect = suspect;
     }
 
+    /**
+     * What a read without a load cannot tell: a DLL's imports from Windows' own DLLs and its C
+     * runtime are bound against exports that only a Windows system holds.
+     */
+    private static String unchecked(Library.Format format) {
+        return format == Library.Format.PE
+                ? "; what it and its services import from Windows' own DLLs and the C runtime is not checked"
+                : "";
+    }
+
     /** Whether the JVM can load the library, and a real load in a child JVM; a status when the check cannot finish. */
     Integer check() {
         Library.Format format = riza.format;
@@ -44,7 +54,7 @@ final class JvmCheck {
             String system = format == Library.Format.PE ? "Windows" : "Linux";
             String on = jvm.named ? (jvm.windows ? "Windows" : "Linux") : System.getProperty("os.name");
             report.line((jvm.named ? "the JVM at " + jvm.home : "this JVM") + ": on " + on + ", not " + system
-                    + ": riza_ra was read as a file, not loaded");
+                    + ": riza_ra was read as a file, not loaded" + unchecked(format));
             if (jvm.named) {
                 report.fix(Report.Weight.JVM, "name a " + system + " JVM with --java-home, or take riza_ra from the "
                         + Jvm.archiveFor(jvm.windows ? Library.Format.PE : Library.Format.ELF,
@@ -62,7 +72,7 @@ final class JvmCheck {
                     + Jvm.archiveFor(format, machine) + " archive");
         }
         if (!jvm.runsHere()) {
-            report.line(described + ": not on this system: riza_ra was read as a file, not loaded");
+            report.line(described + ": not on this system: riza_ra was read as a file, not loaded" + unchecked(format));
             return null;
         }
         String variable = format == Library.Format.PE ? "PATH" : "LD_LIBRARY_PATH";

@@ -100,7 +100,8 @@ class LoadCheckTest {
                 riza_ra: frees with RUNTIME
                 search path: {cwd} (the current directory), {dir} (SEARCH_DIR, as PATH)
                 """.replace("MACHINE", machine).replace("RUNTIME", runtime) + services
-                + "this JVM: on Linux, not Windows: riza_ra was read as a file, not loaded\n" + result;
+                + "this JVM: on Linux, not Windows: riza_ra was read as a file, not loaded; what it and its services"
+                + " import from Windows' own DLLs and the C runtime is not checked\n" + result;
     }
 
     private static String peService(String name, String machine, int operations, String heap) {
@@ -1023,7 +1024,8 @@ class LoadCheckTest {
                 "kxCat.dll: found " + bin + "/kxCat.dll",
                 "the JVM at " + home + ": 32-bit x86 (" + bin + "/java.exe): can load riza_ra",
                 "the JVM at " + home + ": 32-bit x86 (" + bin + "/java.exe): not on this system: riza_ra was read as a file,"
-                        + " not loaded",
+                        + " not loaded; what it and its services import from Windows' own DLLs and the C runtime is not"
+                        + " checked",
                 "result: will load");
     }
 

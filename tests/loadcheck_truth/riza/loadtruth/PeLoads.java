@@ -22,6 +22,11 @@ record PeLoads(Path dll, List<String> options, List<String> searchDirs, Map<Stri
     private static final long LOAD_LIMIT_MILLIS = 10_000;
     /** A DLL loads when it loads every time (wine maps a DLL at its preferred base, so fewer tries). */
     private static final int LOADS_TO_TRUST = 3;
+    /**
+     * wine itself now and then fails to start the loader ("ShellExecuteEx failed: Internal
+     * error."), which is no answer of the loader's: such a start is made again, this often at most.
+     */
+    private static final int STARTS_TO_TRY = 3;
 
     /**
      * Makes the leg's wine prefix, if no test has yet, before any load is timed: its first start
@@ -46,8 +51,15 @@ record PeLoads(Path dll, List<String> options, List<String> searchDirs, Map<Stri
         loaderEnvironment.put("WINEPATH", null);
         loaderEnvironment.put("LD_LIBRARY_PATH", windowsPath.isEmpty() ? null
                 : String.join(":", windowsPath.stream().map(Path::toString).toList()));
-        Truth.LoadRun once = () -> Runs.run(List.of("sh", WINE_RUN, WINE_PREFIX, program.toString(), windows(dll)),
-                new Runs.Setting(loaderEnvironment, directory, false), LOAD_LIMIT_MILLIS);
+        Truth.LoadRun once = () -> {
+            Runs.Outcome outcome;
+            int starts = 0;
+            do {
+                outcome = Runs.run(List.of("sh", WINE_RUN, WINE_PREFIX, program.toString(), windows(dll)),
+                        new Runs.Setting(loaderEnvironment, directory, false), LOAD_LIMIT_MILLIS);
+            } while (!answered(outcome) && ++starts < STARTS_TO_TRY);
+            return outcome;
+        };
         Function<Runs.Outcome, String> failure = failed -> failed.ended()
                 ? "blocked: ended after " + LOAD_LIMIT_MILLIS + " ms"
                 : failed.status() <= 1 || failed.stdout().startsWith("crashed") ? failed.lastLine()
@@ -66,6 +78,12 @@ record PeLoads(Path dll, List<String> options, List<String> searchDirs, Map<Stri
         Truth.assertAgrees(what + "\n  check arguments " + arguments + ", PATH "
                 + checkSees.get("PATH") + "; loader " + program + ", its PATH " + windowsPath + ", in " + directory,
                 load.loads(), load.words(), check, 0);
+    }
+
+    /** Whether pe_loader ran and answered: every answer of its ends its output, as does a hang. */
+    private static boolean answered(Runs.Outcome outcome) {
+        String last = outcome.lastLine();
+        return outcome.ended() || last.equals("loaded") || last.startsWith("error ") || last.startsWith("crashed");
     }
 
     /** The path wine's Z: drive gives a file of this system. */
