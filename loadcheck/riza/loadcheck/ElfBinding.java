@@ -105,9 +105,7 @@ final class ElfBinding {
             return false;
         }
         if (result.blocks) {
-            report.line(name + ": " + result.path + " is a FIFO (named pipe): it would block the loader");
-            report.fix(Report.Weight.SERVICE, "remove " + result.path + ": a FIFO of the name " + name
-                    + " would block the loader");
+            report.fifoOnPath(name, result.path);
             blocker = result.path;
             return false;
         }

@@ -55,6 +55,15 @@ final class Library implements Closeable {
     int peCharacteristics;
     /** ELF: why a DT_NEEDED name could not be read, or null. */
     String neededUnreadable;
+
+    /**
+     * Why the loader cannot bind the library it took, or null: a DLL whose imports it binds
+     * none of, an ELF library one of whose needed names is not in the file (the loader reads one
+     * from whatever lies there, and seldom finds it).
+     */
+    String unbindable() {
+        return format == Format.PE ? importsUnbound : neededUnreadable;
+    }
     List<String> rpath;
     List<String> runpath;
     /**

@@ -174,19 +174,7 @@ final class LinuxSearch extends Search {
                     found.passedOver.add(candidate + ": " + other + ", riza_ra is " + riza.kind());
                     continue;
                 }
-                try {
-                    found.library = read(path);
-                    // A needed library's name that is not in the file: the loader reads one from
-                    // whatever lies there, and seldom finds it.
-                    if (found.library.neededUnreadable != null) {
-                        found.damaged(found.library.neededUnreadable);
-                        found.library = null;
-                    }
-                } catch (Damaged damaged) {
-                    found.damaged(damaged.getMessage());
-                } catch (IOException | FileWindow.Unreadable unreadable) {
-                    found.stops = "it cannot be read: " + unreadable.getMessage();
-                }
+                readTaken(found, path);
                 return found;
             }
         }

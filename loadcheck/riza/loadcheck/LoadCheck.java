@@ -536,9 +536,7 @@ public final class LoadCheck {
         String name = result.name;
         report.line(name + ": found " + result.path);
         if (result.blocks) {
-            report.line(name + ": " + result.path + " is a FIFO (named pipe): it would block the loader");
-            report.fix(Report.Weight.SERVICE, "remove " + result.path + ": a FIFO of the name " + name
-                    + " would block the loader");
+            report.fifoOnPath(name, result.path);
             blocker = result.path;
             return false;
         }

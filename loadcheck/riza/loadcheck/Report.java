@@ -46,6 +46,12 @@ final class Report {
         fixes.add(new Fix(weight, text, false));
     }
 
+    /** A FIFO of the name first on the search path: the loader would wait on it for a writer forever. */
+    void fifoOnPath(String name, String path) {
+        line(name + ": " + path + " is a FIFO (named pipe): it would block the loader");
+        fix(Weight.SERVICE, "remove " + path + ": a FIFO of the name " + name + " would block the loader");
+    }
+
     /** A fix of a service's place or content, which only a load shows to be true. */
     void placementFix(String text) {
         fixes.add(new Fix(Weight.SERVICE, text, true));

@@ -112,6 +112,21 @@ abstract class Search {
         }
     }
 
+    /** Reads the file the loader takes: found holds the library, or why the loader stops at it. */
+    void readTaken(Found found, Path path) {
+        try {
+            found.library = read(path);
+            if (found.library.unbindable() != null) {
+                found.damaged(found.library.unbindable());
+                found.library = null;
+            }
+        } catch (Damaged damaged) {
+            found.damaged(damaged.getMessage());
+        } catch (IOException | FileWindow.Unreadable unreadable) {
+            found.stops = "it cannot be read: " + unreadable.getMessage();
+        }
+    }
+
     /** Opens a candidate's file for a first look; the caller closes it unless it reads it. */
     static FileWindow look(Path path) throws IOException {
         return FileWindow.open(path);

@@ -175,17 +175,7 @@ final class WindowsSearch extends Search {
             found.stops = "it is " + kind.description + ", no DLL";
             return;
         }
-        try {
-            found.library = read(path);
-            if (found.library.importsUnbound != null) {
-                found.damaged(found.library.importsUnbound);
-                found.library = null;
-            }
-        } catch (Damaged damaged) {
-            found.damaged(damaged.getMessage());
-        } catch (IOException | FileWindow.Unreadable unreadable) {
-            found.stops = "it cannot be read: " + unreadable.getMessage();
-        }
+        readTaken(found, path);
     }
 
     /** A file of the name beside riza_ra.dll, where Windows does not look for it, or null. */
