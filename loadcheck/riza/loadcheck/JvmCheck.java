@@ -84,6 +84,14 @@ final class JvmCheck {
             report.line(with + ": not tried: " + blocker + " would block its loader");
             return null;
         }
+        // Damage is the answer already; a loader that maps a damaged file can map it over the
+        // JVM's own memory, and the child then crashes or hangs until its limit.
+        for (Search.Found service : found.values()) {
+            if (service.damaged) {
+                report.line(with + ": not tried: " + service.path + " is damaged");
+                return null;
+            }
+        }
         ChildLaunch.Outcome outcome = ChildLaunch.load(jvm, rizaPath, variable, value,
                 suspect != null ? suspect : rizaPath);
         if (outcome.unstarted) {

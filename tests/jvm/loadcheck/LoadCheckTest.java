@@ -644,7 +644,9 @@ class LoadCheckTest {
                             + " archive");
         } else {
             Run run = check(new Setting().args("{lib}", dir.toString()));
+            // No child load either: its loader could map the damage over the JVM's own memory.
             assertReport(run, 1, file + ": found " + damaged, file + ": damaged: " + found,
+                    "load in a child JVM with LD_LIBRARY_PATH=" + dir + ": not tried: " + damaged + " is damaged",
                     "result: fix first: " + file + " at " + damaged + " is damaged (" + found + "): take it again from its"
                             + " archive");
         }
