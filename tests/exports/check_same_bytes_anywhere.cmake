@@ -6,12 +6,7 @@
 #         -DBUILD_TYPE=<type> -DCXX=<compiler> -DFILES=<path in the build>;... -P check_same_bytes_anywhere.cmake
 cmake_minimum_required(VERSION 3.25)
 
-function(riza_run)
-  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${output}\nfailed (${status}): ${ARGN}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run_or_fail.cmake)
 
 execute_process(COMMAND ${CXX} -print-file-name=libkernel32.a OUTPUT_VARIABLE toolchain_library
   OUTPUT_STRIP_TRAILING_WHITESPACE)
