@@ -87,7 +87,7 @@ final class JvmCheck {
         // Damage is the answer already; a loader that maps a damaged file can map it over the
         // JVM's own memory, and the child then crashes or hangs until its limit.
         for (Search.Found service : found.values()) {
-            if (service.damaged) {
+            if (service.damage != null) {
                 report.line(with + ": not tried: " + service.path + " is damaged");
                 return null;
             }

@@ -55,15 +55,6 @@ final class Library implements Closeable {
     int peCharacteristics;
     /** ELF: why a DT_NEEDED name could not be read, or null. */
     String neededUnreadable;
-
-    /**
-     * Why the loader cannot bind the library it took, or null: a DLL whose imports it binds
-     * none of, an ELF library one of whose needed names is not in the file (the loader reads one
-     * from whatever lies there, and seldom finds it).
-     */
-    String unbindable() {
-        return format == Format.PE ? importsUnbound : neededUnreadable;
-    }
     List<String> rpath;
     List<String> runpath;
     /**
@@ -104,6 +95,15 @@ final class Library implements Closeable {
             return Pe.read(file);
         }
         throw new Damaged("it is neither an ELF shared object nor a PE DLL");
+    }
+
+    /**
+     * Why the loader cannot bind the library it took, or null: a DLL whose imports it binds
+     * none of, an ELF library one of whose needed names is not in the file (the loader reads one
+     * from whatever lies there, and seldom finds it).
+     */
+    String unbindable() {
+        return format == Format.PE ? importsUnbound : neededUnreadable;
     }
 
     /** "ELF 64-bit x86-64", "PE 32-bit x86". */

@@ -488,7 +488,7 @@ public final class LoadCheck {
                 report.line(dll + ": the loader stops at it: " + result.stops);
                 String fix = "replace or remove " + result.path + ": the loader takes it for " + dll + " and fails ("
                         + result.stops + ")";
-                if (result.damaged) {
+                if (result.damage != null) {
                     report.fix(Report.Weight.SERVICE, fix);
                 } else {
                     report.placementFix(fix);
@@ -541,7 +541,7 @@ public final class LoadCheck {
             return false;
         }
         // Damage stays a fault whatever one load made of it; the loader's own refusal a load would show.
-        if (result.damaged) {
+        if (result.damage != null) {
             serviceDamaged(result, result.damage);
             return false;
         }

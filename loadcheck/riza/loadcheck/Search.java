@@ -45,9 +45,10 @@ abstract class Search {
         String stops;
         /** The loader would wait at path forever (a FIFO). */
         boolean blocks;
-        /** path is damaged (not only no library the loader can use): whatever a load did, it is a fault. */
-        boolean damaged;
-        /** What is damaged, in words that complete "damaged: ", when damaged. */
+        /**
+         * What is damaged, in words that complete "damaged: ", or null. A damaged path (not only
+         * no library the loader can use) is a fault, whatever a load did.
+         */
         String damage;
 
         Found(String name) {
@@ -57,7 +58,6 @@ abstract class Search {
         /** The file found is damaged: what completes "damaged: ". */
         void damaged(String what) {
             stops = "damaged: " + what;
-            damaged = true;
             damage = what;
         }
     }
