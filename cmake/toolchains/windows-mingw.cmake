@@ -23,6 +23,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -Wl,--exclude-libs,libgcc_eh.a:libwinpthread.a")
 
-# Test programs run under wine, headless, in a prefix of their own inside the build tree.
+# Test programs run under wine, headless, in the prefix RIZA_WINE_PREFIX. The presets give every
+# Windows leg the same one, as a prefix takes over a gigabyte; a build of its own keeps one inside.
+set(RIZA_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix CACHE PATH "The wine prefix the tests run in")
 set(CMAKE_CROSSCOMPILING_EMULATOR
-  ${CMAKE_CURRENT_LIST_DIR}/../windows/wine-run.sh ${CMAKE_BINARY_DIR}/wine-prefix)
+  ${CMAKE_CURRENT_LIST_DIR}/../windows/wine-run.sh ${RIZA_WINE_PREFIX})

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs a Windows console program under wine, headless: wine-run.sh PREFIX PROGRAM [ARGS...]
 #
-# The prefix lives in the build tree. Its first start takes a while, so it is made once, under a
+# The prefix may be shared by several build trees. Its first start takes a while, so it is made once, under a
 # lock, before the first program runs; tests started in parallel wait for it instead of racing
 # to create it.
 #
