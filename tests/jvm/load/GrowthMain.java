@@ -26,13 +26,15 @@ public final class GrowthMain {
         int warmup = Integer.parseInt(args[0]);
         int calls = Integer.parseInt(args[1]);
         MixedCalls.startServices();
-        MixedCalls worker = MixedCalls.open(MixedCalls.writeFixture(Files.createTempDirectory("riza-growth"), "t"), "growth");
+        Path root = Files.createTempDirectory("riza-growth");
+        MixedCalls worker = MixedCalls.open(MixedCalls.writeFixture(root, "t"), "growth");
         for (int i = 0; i < warmup; i++) worker.call(ALLOCATING_KINDS[i % ALLOCATING_KINDS.length]);
         System.gc();
         long before = residentKilobytes();
         for (int i = 0; i < calls; i++) worker.call(ALLOCATING_KINDS[i % ALLOCATING_KINDS.length]);
         System.gc();
         long after = residentKilobytes();
+        MixedCalls.removeFixtures(root);
         System.out.println("rss before " + before + " after " + after + " wrong " + worker.wrongAnswers());
     }
 }

@@ -34,6 +34,7 @@ public final class LoadMain {
             thread.start();
         }
         for (Thread thread : running) thread.join();
+        MixedCalls.removeFixtures(root);
         System.out.println("wrong answers: " + wrong.get());
     }
 }

@@ -239,9 +239,17 @@ final class Truth {
 
     static Runs.Outcome check(String jar, List<String> arguments, Runs.Setting setting, long limitMillis)
             throws IOException, InterruptedException {
-        List<String> command = new ArrayList<>(List.of(JAVA, "-Xmx32m", "-jar", jar));
-        command.addAll(arguments);
-        return Runs.run(command, setting, limitMillis + 10_000);
+        // The check keeps a crashed child's report in the temporary directory, for the person who
+        // reads its verdict; the suite's thousands of crashes keep theirs in one removed after each run.
+        Path reports = Files.createTempDirectory("riza-truth-tmp-");
+        Files.setPosixFilePermissions(reports, PosixFilePermissions.fromString("rwxrwxrwx"));
+        try {
+            List<String> command = new ArrayList<>(List.of(JAVA, "-Xmx32m", "-Djava.io.tmpdir=" + reports, "-jar", jar));
+            command.addAll(arguments);
+            return Runs.run(command, setting, limitMillis + 10_000);
+        } finally {
+            remove(reports);
+        }
     }
 
     /**
