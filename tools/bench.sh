@@ -51,8 +51,10 @@ rows=${BENCH_ROWS:-$rows}
 plot_rows=cells:10,cells:30,cells:100,cells:300,cells:1000,cells:3000,cells:10000,cells:30000,cells:100000,cells:300000,cells:1000000
 
 # The heap is sized and touched before the first measurement, so that no page fault of the
-# heap's falls into a timed iteration.
-jvm_flags=(-XX:+AlwaysPreTouch -Xms1g -Xmx1g)
+# heap's falls into a timed iteration. A column's loop (a lambda of bench/) is never inlined into
+# the harness's code that calls it: compiled on its own, it is the same code whichever rows and
+# columns that caller has seen before, in every JVM.
+jvm_flags=(-XX:+AlwaysPreTouch -Xms1g -Xmx1g -XX:CompileCommand=quiet '-XX:CompileCommand=dontinline,bench.*::lambda$*')
 
 # The processors every JVM runs on: one per core (a core's other hardware threads would share its
 # units with the first and make two threads' scaling depend on where they land), the last ones

@@ -17,8 +17,8 @@ import java.util.Set;
  * bound (settle).
  *
  * The threads rows (threadsIn:N, threadsOut:N) make a row's calls from N threads at once over a
- * fixed window (Threaded), for the bridge and the plain floor only: the other columns do not run
- * them.
+ * fixed window (Threaded), for the bridge and the floor only: the other columns do not run them.
+ * The same threads make the plain call's windows that follow each of theirs.
  *
  * Output, for Report: the JVM first, then one line per timed pair and one per row:
  *   jvm leg javaVersion processors
@@ -94,14 +94,19 @@ public final class Harness {
             // scatters a list's 100,000 names differently in every JVM, and the cost of walking
             // them with it.
             System.gc();
+            Threaded threads = row.startsWith("threads") ? new Threaded(Integer.parseInt(row.split(":")[1])) : null;
             List<Timed> timed = new ArrayList<>();
-            for (Op op : ops) timed.add(timedFor(op, row, iterationNs));
-            Single plainTimed = new Single(plain, plainCalls);
+            for (Op op : ops) timed.add(timedFor(op, threads, iterationNs));
+            // A threads row's plain iterations run from its own threads on their processors, so
+            // that a window is set against one made under the same load: how fast N busy
+            // processors run is not how fast the harness's one does.
+            Timed plainTimed = threads != null ? timedFor(plain, threads, PLAIN_ITERATION_NS)
+                                               : new Single(plain, plainCalls);
             warm(plain);
             String lines = settle(leg, row, fork, names, timed, plainTimed, rounds, rowBoundNs);
             System.out.print(lines);
             System.out.flush();
-            for (Timed each : timed) each.close();
+            if (threads != null) threads.close();
         }
         System.out.println("sink " + sink);
     }
@@ -193,9 +198,6 @@ public final class Harness {
 
         /** Makes every further iteration twice as long. */
         void lengthen();
-
-        default void close() throws InterruptedException {
-        }
     }
 
     /** A loop run on the harness's own thread, for a fixed number of calls. */
@@ -221,16 +223,15 @@ public final class Harness {
 
     /**
      * Warms a column's loop and sizes its iteration. A threads row's loop is warmed on this thread
-     * first and then over a few windows from its threads, whose chunk of calls lasts CHUNK_NS.
+     * first and then over a few windows from the row's threads, whose chunk of calls lasts CHUNK_NS.
      */
-    static Timed timedFor(Op op, String row, long iterationNs) {
+    static Timed timedFor(Op op, Threaded threads, long iterationNs) {
         warm(op);
-        if (!row.startsWith("threads")) return new Single(op, callsFor(op, iterationNs));
-        int chunk = callsFor(op, CHUNK_NS);
-        Threaded threaded = new Threaded(op, Integer.parseInt(row.split(":")[1]), chunk, iterationNs);
+        if (threads == null) return new Single(op, callsFor(op, iterationNs));
+        Timed windows = threads.timed(op, callsFor(op, CHUNK_NS), iterationNs);
         long start = System.nanoTime();
-        while (System.nanoTime() - start < WARM_MIN_NS) threaded.nsPerCall();
-        return threaded;
+        while (System.nanoTime() - start < WARM_MIN_NS) windows.nsPerCall();
+        return windows;
     }
 
     /**
@@ -240,7 +241,7 @@ public final class Harness {
      * that would pass the row's time bound. Only the last rounds are reported, with a line that
      * gives their iteration length and whether they settled.
      */
-    static String settle(String leg, String row, int fork, List<String> names, List<Timed> timed, Single plain,
+    static String settle(String leg, String row, int fork, List<String> names, List<Timed> timed, Timed plain,
                          int rounds, long rowBoundNs) {
         int bridge = names.indexOf("bridge");
         int floor = names.indexOf("floor");

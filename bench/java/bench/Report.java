@@ -80,11 +80,16 @@ public final class Report {
         return pairs.getOrDefault(leg, Map.of()).getOrDefault(row, Map.of()).getOrDefault(column, Map.of());
     }
 
-    /** The median plain cost of a leg, the scale that relative costs are shown in. */
-    private double plainScale(String leg) {
+    /**
+     * The scale that a row's relative costs are shown in: the median plain cost of the leg's rows,
+     * or for a threads row that of its own, whose plain calls are made from its threads at once.
+     */
+    private double plainScale(String leg, String row) {
         List<Double> plain = new ArrayList<>();
-        for (Map<String, Map<String, Pair>> byColumn : pairs.getOrDefault(leg, Map.of()).values()) {
-            for (Map<String, Pair> byRound : byColumn.values()) {
+        for (Map.Entry<String, Map<String, Map<String, Pair>>> byRow : pairs.getOrDefault(leg, Map.of()).entrySet()) {
+            boolean threads = byRow.getKey().startsWith("threads");
+            if (threads ? !byRow.getKey().equals(row) : row.startsWith("threads")) continue;
+            for (Map<String, Pair> byRound : byRow.getValue().values()) {
                 for (Pair pair : byRound.values()) plain.add(pair.plainNs());
             }
         }
@@ -93,7 +98,7 @@ public final class Report {
 
     /** A column's cost per call at the leg's typical speed. */
     private Quantiles cost(String leg, String row, String column) {
-        double scale = plainScale(leg);
+        double scale = plainScale(leg, row);
         List<Double> costs = new ArrayList<>();
         for (Pair pair : pairsOf(leg, row, column).values()) costs.add(pair.relative() * scale);
         return Quantiles.of(costs);
