@@ -825,7 +825,8 @@ class LoadCheckTest {
         Files.delete(services.resolve("libhbpimodel.so"));
         fifo(services.resolve("libhbpimodel.so"));
         Path library = Files.copy(LIBRARY, dir.resolve("libriza_ra.so"));
-        Process check = start(new Setting().options("-Driza.loadcheck.timeout=100")
+        // Killed, the check cannot remove its temporary directory: it makes it in the case's.
+        Process check = start(new Setting().options("-Driza.loadcheck.timeout=100", "-Djava.io.tmpdir=" + dir)
                 .args(library.toString(), services.toString()));
         try {
             long until = System.currentTimeMillis() + 20_000;
