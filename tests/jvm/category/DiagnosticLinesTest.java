@@ -19,6 +19,7 @@ import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.MethodSource;
 
 import riza.jvmtest.ChildJvm;
+import riza.jvmtest.Trees;
 
 /**
  * The lines on standard error, as native code writes them to fd 2: each failed engine call gives
@@ -45,8 +46,8 @@ class DiagnosticLinesTest {
 
     @AfterAll
     static void removeFixture() throws IOException {
-        Engine.deleteTree(root);
-        Engine.deleteTree(fullRoot);
+        Trees.delete(root);
+        Trees.delete(fullRoot);
     }
 
     static Stream<Arguments> scenarios() throws IOException {
@@ -54,7 +55,7 @@ class DiagnosticLinesTest {
         DiagnosticScenarios.writeFixture(scratch);
         // Only the names and expectations are used here; the child runs the actions.
         Map<String, DiagnosticScenarios.Scenario> scenarios = DiagnosticScenarios.scenarios(scratch);
-        Engine.deleteTree(scratch);
+        Trees.delete(scratch);
         return scenarios.entrySet().stream()
             .map(entry -> Arguments.of(entry.getKey(), entry.getValue().result(), entry.getValue().line()));
     }

@@ -35,12 +35,6 @@ final class Engine {
         return path;
     }
 
-    static void deleteTree(Path top) throws IOException {
-        try (java.util.stream.Stream<Path> paths = Files.walk(top)) {
-            for (Path path : paths.sorted(java.util.Comparator.reverseOrder()).toList()) Files.delete(path);
-        }
-    }
-
     static long newSet(Path root) {
         long set = CategoryNI.kxCatInit(root.toString(), 0, 0);
         assertNotEquals(0, set, "kxCatInit");

@@ -3,6 +3,8 @@ package riza.load;
 import java.nio.file.Files;
 import java.nio.file.Path;
 
+import riza.jvmtest.Trees;
+
 /**
  * Child JVM program: makes `warmup` calls, reads VmRSS, makes `calls` more, reads VmRSS again,
  * and prints both (in kB) and the number of wrong answers on stdout. The calls are the kinds that
@@ -34,7 +36,7 @@ public final class GrowthMain {
         for (int i = 0; i < calls; i++) worker.call(ALLOCATING_KINDS[i % ALLOCATING_KINDS.length]);
         System.gc();
         long after = residentKilobytes();
-        MixedCalls.removeFixtures(root);
+        Trees.delete(root);
         System.out.println("rss before " + before + " after " + after + " wrong " + worker.wrongAnswers());
     }
 }

@@ -6,6 +6,8 @@ import java.util.ArrayList;
 import java.util.List;
 import java.util.concurrent.atomic.AtomicLong;
 
+import riza.jvmtest.Trees;
+
 /**
  * Child JVM program: `threads` threads each make `calls` mixed calls at the same time, then the
  * program prints the number of wrong answers on stdout. Every diagnostic line goes to fd 2.
@@ -34,7 +36,7 @@ public final class LoadMain {
             thread.start();
         }
         for (Thread thread : running) thread.join();
-        MixedCalls.removeFixtures(root);
+        Trees.delete(root);
         System.out.println("wrong answers: " + wrong.get());
     }
 }

@@ -10,9 +10,7 @@ import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.Arrays;
-import java.util.Comparator;
 import java.util.Map;
-import java.util.stream.Stream;
 
 /**
  * One thread's share of mixed calls: the category engine, the cell-library context and
@@ -54,13 +52,6 @@ final class MixedCalls {
         Path directory = Files.createDirectories(root.resolve(name));
         Files.write(directory.resolve("a.kxc"), "kxcat 1\ncategory\ttop\n".getBytes(StandardCharsets.UTF_8));
         return directory;
-    }
-
-    /** Removes root and what the threads' fixtures left in it, once the calls are done. */
-    static void removeFixtures(Path root) throws IOException {
-        try (Stream<Path> all = Files.walk(root)) {
-            for (Path path : all.sorted(Comparator.reverseOrder()).toList()) Files.delete(path);
-        }
     }
 
     /** Starts the cell-library services once per JVM. */
