@@ -87,8 +87,9 @@ public final class Report {
     private double plainScale(String leg, String row) {
         List<Double> plain = new ArrayList<>();
         for (Map.Entry<String, Map<String, Map<String, Pair>>> byRow : pairs.getOrDefault(leg, Map.of()).entrySet()) {
-            boolean threads = byRow.getKey().startsWith("threads");
-            if (threads ? !byRow.getKey().equals(row) : row.startsWith("threads")) continue;
+            boolean sameScale = row.startsWith("threads") ? byRow.getKey().equals(row)
+                                                          : !byRow.getKey().startsWith("threads");
+            if (!sameScale) continue;
             for (Map<String, Pair> byRound : byRow.getValue().values()) {
                 for (Pair pair : byRound.values()) plain.add(pair.plainNs());
             }
