@@ -123,8 +123,8 @@ run_leg() {  # java, library dir, build dir, classpath, leg, file, columns, rows
 
 echo "== building (the library in $build_root/linux-x86_64, the rest in $out/) =="
 build_library linux-x86_64
-build "$out"
 lib64=$build_root/linux-x86_64/lib
+build "$out" -DBENCH_BRIDGE_LIBRARY="$lib64/libriza_ra.so"
 # The JDKs are the ones the host build found and runs its tests on.
 . "$build_root/linux-x86_64/riza-config.sh"
 java=$RIZA_JDK_HOME/bin/java
@@ -153,8 +153,9 @@ java32=/usr/lib/jvm/java-17-openjdk-i386/bin/java
 if [ -x "$java32" ]; then
     echo "== building the 32-bit leg (the library in $build_root/linux-i386, the rest in $out/i386/) =="
     build_library linux-i386
-    build "$out/i386" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/linux-i386.cmake"
     lib32=$build_root/linux-i386/lib
+    build "$out/i386" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/linux-i386.cmake" \
+        -DBENCH_BRIDGE_LIBRARY="$lib32/libriza_ra.so"
 fi
 
 echo "== every JVM on processors $cpus; rows settle to ±3% within $row_seconds s per JVM =="
