@@ -53,8 +53,13 @@ plot_rows=cells:10,cells:30,cells:100,cells:300,cells:1000,cells:3000,cells:1000
 # The heap is sized and touched before the first measurement, so that no page fault of the
 # heap's falls into a timed iteration. A column's loop (a lambda of bench/) is never inlined into
 # the harness's code that calls it: compiled on its own, it is the same code whichever rows and
-# columns that caller has seen before, in every JVM.
-jvm_flags=(-XX:+AlwaysPreTouch -Xms1g -Xmx1g -XX:CompileCommand=quiet '-XX:CompileCommand=dontinline,bench.*::lambda$*')
+# columns that caller has seen before, in every JVM. Every piece of compiled code (a loop, a
+# native's wrapper) starts on a 1 KiB boundary of the code cache, not on any 128-byte one: where
+# it lies within its page then depends on little but its own size, not on what the JVM happened
+# to compile before it (String out on JDK 17 cost 81 ns in some JVMs and 89 in others, through
+# the bridge and through the floor alike; with 1 KiB, 88-89 in every JVM).
+jvm_flags=(-XX:+AlwaysPreTouch -Xms1g -Xmx1g -XX:CompileCommand=quiet '-XX:CompileCommand=dontinline,bench.*::lambda$*'
+           -XX:+UnlockExperimentalVMOptions -XX:CodeCacheSegmentSize=1024)
 
 # The processors every JVM runs on: one per core (a core's other hardware threads would share its
 # units with the first and make two threads' scaling depend on where they land), the last ones
