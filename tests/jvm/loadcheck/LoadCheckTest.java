@@ -54,6 +54,12 @@ class LoadCheckTest {
     private static final boolean WIDE = System.getProperty("sun.arch.data.model").equals("64");
     /** The directory every check runs in unless a case says otherwise: empty, so nothing is found there. */
     private static final Path CWD = directory(WORK.resolve("cwd"));
+    /**
+     * The temporary directory of every check a case runs (a case may name another): the reports of
+     * the child JVMs it crashes on purpose stay in the build tree, not in the machine's /tmp.
+     * Writable for all, as /tmp is, since some checks run as the user nobody.
+     */
+    private static final Path CHECK_TMP = writableForAll(WORK.resolve("check-tmp"));
     /** The real path of this JVM's java, which the check's child runs and whose DT_RPATH the loader searches. */
     private static final Path JAVA = realPath(Path.of(System.getProperty("java.home"), "bin", "java"));
 
@@ -864,7 +870,7 @@ class LoadCheckTest {
         assertTrue(line.contains(" while loading " + service + ": the file is damaged; its crash report: "), run::describe);
         Path report = Path.of(line.substring(line.indexOf("its crash report: ") + "its crash report: ".length()));
         assertTrue(Files.isRegularFile(report), run::describe);
-        assertTrue(report.startsWith(Path.of(System.getProperty("java.io.tmpdir"))), run::describe);
+        assertTrue(report.startsWith(CHECK_TMP), run::describe);
         try (Stream<Path> left = Files.list(cwd)) {
             assertEquals(List.of(), left.toList(), "the crash left files in the current directory");
         }
@@ -1307,6 +1313,7 @@ class LoadCheckTest {
             command.addAll(List.of("setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"));
         }
         command.add(Path.of(System.getProperty("java.home"), "bin", "java").toString());
+        command.add("-Djava.io.tmpdir=" + CHECK_TMP);  // the last of several counts: a case's own comes later
         command.addAll(setting.options);
         command.addAll(List.of("-jar", setting.jar));
         command.addAll(setting.args);
@@ -1400,6 +1407,16 @@ class LoadCheckTest {
         } catch (IOException failure) {
             throw new IllegalStateException(failure);
         }
+    }
+
+    private static Path writableForAll(Path dir) {
+        directory(dir);
+        try {
+            Files.setPosixFilePermissions(dir, PosixFilePermissions.fromString("rwxrwxrwx"));
+        } catch (IOException failure) {
+            throw new IllegalStateException(failure);
+        }
+        return dir;
     }
 
     private static Path realPath(Path path) {
