@@ -140,6 +140,7 @@ mkdir -p "$results"
 # The FFM column needs 22.
 newest_java=$RIZA_NEWEST_JAVA
 newest_columns=bridge,floor,deleting
+ffm=
 newest_classes=$classes
 if [ -n "$newest_java" ]; then
     newest_feature=$RIZA_NEWEST_JAVA_FEATURE
@@ -149,7 +150,7 @@ if [ -n "$newest_java" ]; then
         mkdir -p "$out/ffm-classes"
         "$newest_javac" --release 22 -encoding UTF-8 -Xlint:all,-restricted -Werror -cp "$classes" \
             -d "$out/ffm-classes" "$root/bench/ffm/bench/FfmColumn.java"
-        newest_columns+=,ffm
+        ffm=yes
         newest_classes=$out/ffm-classes:$classes
     fi
 fi
@@ -174,10 +175,17 @@ if wanted x86_64; then
 fi
 
 if [ -n "$newest_java" ] && wanted newest; then
-    echo "== $newest_leg: ${newest_columns//,/, } on $("$newest_java" -version 2>&1 | head -1) ($forks JVMs) =="
+    echo "== $newest_leg: ${newest_columns//,/, }${ffm:+, and FFM} on $("$newest_java" -version 2>&1 | head -1) ($forks JVMs${ffm:+ each}) =="
     # Everything runs on the class path, in the unnamed module.
     run_leg "$newest_java" "$lib64" "$out" "$newest_classes" "$newest_leg" "$newest_leg" "$newest_columns" "$rows" \
         "$forks" "$rounds" --enable-native-access=ALL-UNNAMED
+    # FFM's JVMs are its own too, as JNA's are: it leaves the native heap otherwise than JNI does,
+    # and beside it, whichever JNI column came right after it in a round cost 8% more on the
+    # 100,000-name file list (13.3 ms against 12.35), in every JVM, so that row never settled.
+    if [ -n "$ffm" ]; then
+        run_leg "$newest_java" "$lib64" "$out" "$newest_classes" "$newest_leg" "$newest_leg-ffm" ffm "$rows" \
+            "$forks" "$rounds" --enable-native-access=ALL-UNNAMED
+    fi
 fi
 
 if [ -x "$java32" ] && wanted i386; then
@@ -198,7 +206,7 @@ fi
 echo
 if [ -z "$newest_java" ]; then
     echo "newest JDK: skipped: no JDK newer than 17 (RIZA_NEWEST_JAVA of $build_root/linux-x86_64 is empty)"
-elif [[ $newest_columns != *ffm* ]]; then
+elif [ -z "$ffm" ]; then
     echo "FFM: skipped: the newest JDK, $newest_feature, is older than 22"
 fi
 [ -x "$java32" ] || echo "i386: skipped: no 32-bit JVM at $java32"
