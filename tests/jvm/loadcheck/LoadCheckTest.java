@@ -458,7 +458,7 @@ class LoadCheckTest {
         Files.write(service, bytes);
         Run run = check(new Setting().args("{lib}", services.toString()));
 
-        assertReport(run, 0, "libkxCat.so: exports all 32 operations riza_ra imports from it",
+        assertReport(run, 0, "libkxCat.so: exports all " + KXCAT + " operations riza_ra imports from it",
                 "load in a child JVM with LD_LIBRARY_PATH=" + services + ": loaded",
                 "result: will load");
     }
@@ -474,7 +474,7 @@ class LoadCheckTest {
         Files.write(service, bytes);
         Run run = check(new Setting().args("{lib}", services.toString()));
 
-        assertReport(run, 0, "libhbpi.so: exports all 2 operations riza_ra imports from it", "result: will load");
+        assertReport(run, 0, "libhbpi.so: exports all " + HBPI + " operations riza_ra imports from it", "result: will load");
     }
 
     /**
@@ -713,7 +713,7 @@ class LoadCheckTest {
         Run run = check(new Setting().args("{lib}", services.toString()));
 
         if (besideIt) {
-            assertReport(run, 0, "libhbpiServices.so: exports all 14 operations riza_ra imports from it", "result: will load");
+            assertReport(run, 0, "libhbpiServices.so: exports all " + HBPI_SERVICES + " operations riza_ra imports from it", "result: will load");
         } else {
             String what = "its DT_RUNPATH lies outside its string table (" + elf.dynamic(10) + " bytes) and outside the"
                     + " memory the loader maps for it";
@@ -770,7 +770,7 @@ class LoadCheckTest {
         appended(services.resolve("libhbpiServices.so"));
         Run run = check(new Setting().options("-Xmx32m").args("{lib}", services.toString()));
 
-        assertReport(run, 0, "libhbpiServices.so: exports all 14 operations riza_ra imports from it", "result: will load");
+        assertReport(run, 0, "libhbpiServices.so: exports all " + HBPI_SERVICES + " operations riza_ra imports from it", "result: will load");
         assertFast(run);
         Files.delete(services.resolve("libhbpiServices.so"));
     }
@@ -1169,7 +1169,7 @@ class LoadCheckTest {
         Run run = check(new Setting().args(renamed.toString(), FIXTURES + "/pe-x86-ok"));
 
         assertReport(run, 1, "riza_ra: damaged: it imports nothing from kxCat.dll",
-                "hbpi.dll: exports all 2 operations riza_ra imports from it",
+                "hbpi.dll: exports all " + HBPI + " operations riza_ra imports from it",
                 "result: fix first: riza_ra at " + renamed + " is damaged (it imports nothing from kxCat.dll): take it"
                         + " again from its archive");
 
