@@ -103,6 +103,10 @@ public final class Harness {
             Timed plainTimed = threads != null ? timedFor(plain, threads, PLAIN_ITERATION_NS)
                                                : new Single(plain, plainCalls);
             warm(plain);
+            // And one more between the warming and the first round. Without it, the first row of
+            // a kind that a JVM times could cost a cycle more per call in one column, or both, for
+            // all of its rounds, and never again when the JVM timed that row a second time.
+            System.gc();
             String lines = settle(leg, row, fork, names, timed, plainTimed, rounds, rowBoundNs);
             System.out.print(lines);
             System.out.flush();
