@@ -50,9 +50,13 @@ function(riza_add_import_library library)
     riza_write_service_exports(${library} def ${def})
     set(implib ${PROJECT_BINARY_DIR}/import-libs/lib${library}.dll.a)
     # dlltool names the import library's symbols after the path it is given: bare file names,
-    # used from inside the directory, keep where the build lies out of the DLL.
+    # used from inside the directory, keep where the build lies out of the DLL. It also leaves
+    # two empty scratch files behind in TMPDIR on every run, so TMPDIR is the build's own.
+    set(scratch ${PROJECT_BINARY_DIR}/import-libs/scratch)
+    file(MAKE_DIRECTORY ${scratch})
     add_custom_command(OUTPUT ${implib}
-      COMMAND ${CMAKE_DLLTOOL} --input-def ${library}.def --dllname ${library}.dll
+      COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${scratch}
+              ${CMAKE_DLLTOOL} --input-def ${library}.def --dllname ${library}.dll
               --output-lib lib${library}.dll.a
       WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/import-libs
       DEPENDS ${def} VERBATIM)
