@@ -18,7 +18,10 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
 
-mkdir -p "$prefix"
+# wine leaves its server's directory behind in TMPDIR: every program of this prefix keeps it
+# beside the prefix, where they all find the same server.
+export TMPDIR="$prefix.tmp"
+mkdir -p "$prefix" "$TMPDIR"
 (
   flock 9
   if [ ! -e "$prefix/.ready" ]; then
