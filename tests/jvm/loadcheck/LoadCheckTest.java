@@ -89,11 +89,16 @@ class LoadCheckTest {
     private static final int HBPI_SERVICES = Operations.of("hbpiServices").size();
     private static final int HBPI = Operations.of("hbpi").size();
 
+    /** The line of a service that has every operation riza_ra imports from it, after "name: ". */
+    private static String exportsAll(int operations) {
+        return "exports all " + operations + " operations riza_ra imports from it";
+    }
+
     /** A service found in dir, of riza_ra's machine, with all its operations. */
     private static String elfService(String name, String dir, int operations) {
         return name + ": found " + dir + "/" + name + "\n"
                 + name + ": {N}, as riza_ra\n"
-                + name + ": exports all " + operations + " operations riza_ra imports from it\n";
+                + name + ": " + exportsAll(operations) + "\n";
     }
 
     private static final String SERVICES_OK = elfService("libkxCat.so", "{standins}", KXCAT)
@@ -113,7 +118,7 @@ class LoadCheckTest {
     private static String peService(String name, String machine, int operations, String heap) {
         return name + ": found {dir}/" + name + "\n"
                 + name + ": PE " + machine + "\n"
-                + name + ": exports all " + operations + " operations riza_ra imports from it\n"
+                + name + ": " + exportsAll(operations) + "\n"
                 + name + ": " + heap + "\n";
     }
 
@@ -152,7 +157,7 @@ class LoadCheckTest {
                         """ + elfSearch("{without}, {standins}", "SEARCH_DIR, as LD_LIBRARY_PATH") + "\n"
                         + elfService("libkxCat.so", "{standins}", KXCAT)
                         + elfService("libhbpiServices.so", "{standins}", HBPI_SERVICES)
-                        + elfService("libhbpi.so", "{without}", HBPI).replace("exports all " + HBPI + " operations riza_ra imports from it",
+                        + elfService("libhbpi.so", "{without}", HBPI).replace(exportsAll(HBPI),
                                 "does not export hbReleaseObj (1 of the " + HBPI + " operations riza_ra imports from it)") + """
                         {jvm}: can load riza_ra
                         load in a child JVM with LD_LIBRARY_PATH={without}:{standins}: java.lang.UnsatisfiedLinkError: {lib}: {lib}: undefined symbol: hbReleaseObj
@@ -200,7 +205,7 @@ class LoadCheckTest {
                                 peService("kxCat.dll", X86_AS, KXCAT, MSVCRT)
                                 + peService("hbpiServices.dll", X86_AS, HBPI_SERVICES, MSVCRT)
                                 + peService("hbpi.dll", X86_AS, HBPI, MSVCRT).replace(
-                                        "exports all " + HBPI + " operations riza_ra imports from it",
+                                        exportsAll(HBPI),
                                         "does not export hbReleaseObj (1 of the " + HBPI + " operations riza_ra imports from it)"),
                                 "result: fix first: hbpi.dll must export hbReleaseObj: install the build of it that"
                                 + " riza_ra is made for\n").replace("{dir}", "{fx}/pe-x86-lacking")),
@@ -458,7 +463,7 @@ class LoadCheckTest {
         Files.write(service, bytes);
         Run run = check(new Setting().args("{lib}", services.toString()));
 
-        assertReport(run, 0, "libkxCat.so: exports all " + KXCAT + " operations riza_ra imports from it",
+        assertReport(run, 0, "libkxCat.so: " + exportsAll(KXCAT),
                 "load in a child JVM with LD_LIBRARY_PATH=" + services + ": loaded",
                 "result: will load");
     }
@@ -474,7 +479,7 @@ class LoadCheckTest {
         Files.write(service, bytes);
         Run run = check(new Setting().args("{lib}", services.toString()));
 
-        assertReport(run, 0, "libhbpi.so: exports all " + HBPI + " operations riza_ra imports from it", "result: will load");
+        assertReport(run, 0, "libhbpi.so: " + exportsAll(HBPI), "result: will load");
     }
 
     /**
@@ -713,7 +718,7 @@ class LoadCheckTest {
         Run run = check(new Setting().args("{lib}", services.toString()));
 
         if (besideIt) {
-            assertReport(run, 0, "libhbpiServices.so: exports all " + HBPI_SERVICES + " operations riza_ra imports from it", "result: will load");
+            assertReport(run, 0, "libhbpiServices.so: " + exportsAll(HBPI_SERVICES), "result: will load");
         } else {
             String what = "its DT_RUNPATH lies outside its string table (" + elf.dynamic(10) + " bytes) and outside the"
                     + " memory the loader maps for it";
@@ -770,7 +775,7 @@ class LoadCheckTest {
         appended(services.resolve("libhbpiServices.so"));
         Run run = check(new Setting().options("-Xmx32m").args("{lib}", services.toString()));
 
-        assertReport(run, 0, "libhbpiServices.so: exports all " + HBPI_SERVICES + " operations riza_ra imports from it", "result: will load");
+        assertReport(run, 0, "libhbpiServices.so: " + exportsAll(HBPI_SERVICES), "result: will load");
         assertFast(run);
         Files.delete(services.resolve("libhbpiServices.so"));
     }
@@ -1169,7 +1174,7 @@ class LoadCheckTest {
         Run run = check(new Setting().args(renamed.toString(), FIXTURES + "/pe-x86-ok"));
 
         assertReport(run, 1, "riza_ra: damaged: it imports nothing from kxCat.dll",
-                "hbpi.dll: exports all " + HBPI + " operations riza_ra imports from it",
+                "hbpi.dll: " + exportsAll(HBPI),
                 "result: fix first: riza_ra at " + renamed + " is damaged (it imports nothing from kxCat.dll): take it"
                         + " again from its archive");
 
